@@ -1,0 +1,22 @@
+#pragma once
+
+#include "scenario/file_system.h"
+
+namespace tessary {
+
+// The real file system, through POSIX calls (fsync, rename) and std::filesystem.
+class PosixFileSystem : public FileSystem {
+public:
+    bool FileExists(const std::string& path) const override;
+    bool IsFolder(const std::string& path) const override;
+    Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
+    Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    Status Rename(const std::string& from, const std::string& to) override;
+    Status Remove(const std::string& path) override;
+    Status SyncFolder(const std::string& folder) override;
+    std::string ResolveLinks(const std::string& path) const override;
+    Status CopyPermissions(const std::string& from, const std::string& to) override;
+    std::vector<std::string> ListFolder(const std::string& folder) const override;
+};
+
+} // namespace tessary

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "scenario/status.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// The name of the chunk data inside a scenario archive.
+inline constexpr const char* ScenarioEntry = "staredit\\scenario.chk";
+
+// The MPQ archive control shared by every map window. Each operation either succeeds or
+// reports why it failed; none may end the program.
+class ArchiveControl {
+public:
+    virtual ~ArchiveControl() = default;
+
+    virtual bool ArchiveReady() = 0;
+    virtual std::int32_t ArchiveError() = 0;
+
+    // `has` becomes true exactly when the archive holds an entry of that name.
+    virtual Status ArchiveHasFile(const std::string& archive, const std::string& entry,
+                                  bool& has) = 0;
+    // The entry's complete content (first 0, count -1 select the whole entry).
+    virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
+                                   std::int32_t first, std::int32_t count,
+                                   std::string& bytes) = 0;
+    // Stores the disk file as the entry, replacing an earlier one and keeping every other
+    // entry; makes a new archive when no file is at the archive path.
+    virtual Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
+                                  const std::string& entry, std::int32_t flags) = 0;
+};
+
+} // namespace tessary

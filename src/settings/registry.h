@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// The predefined root keys a registry path can name.
+enum class RegRoot {
+    None, // a root name that selects no key: every call made with it fails
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine,
+    Users,
+    PerformanceData,
+    CurrentConfig,
+    DynData,
+};
+
+using RegHandle = std::uint64_t; // 0 is "no key"
+
+inline constexpr std::uint32_t REG_SZ_TYPE = 1;
+inline constexpr std::uint32_t REG_DWORD_TYPE = 4;
+
+inline constexpr std::uint32_t KeyQueryValue = 0x0001;
+inline constexpr std::uint32_t KeySetValue = 0x0002;
+inline constexpr std::uint32_t KeyCreateSubKey = 0x0004;
+
+// The registry calls the value access is built on, in the platform's own terms: keys are
+// opened and closed within one call, data are byte strings.
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // Opens an existing key (an empty subKey names the root itself); 0 on failure.
+    virtual RegHandle OpenKey(RegRoot root, const std::string& subKey, std::uint32_t access) = 0;
+    // Opens a key, creating every missing level first; 0 on failure.
+    virtual RegHandle CreateKey(RegRoot root, const std::string& subKey,
+                                std::uint32_t access) = 0;
+    // Queries a value. With `data` null only `type` and `size` (bytes) are reported; otherwise
+    // up to `size` bytes are placed in *data and `size` becomes the number placed.
+    // False when the value cannot be queried (then type and size are 0).
+    virtual bool QueryValue(RegHandle key, const std::string& name, std::uint32_t& type,
+                            std::string* data, std::uint32_t& size) = 0;
+    // Stores `data` (already including a REG_SZ's terminating zero byte) under `name`.
+    virtual bool SetValue(RegHandle key, const std::string& name, std::uint32_t type,
+                          const std::string& data) = 0;
+    virtual void CloseKey(RegHandle key) = 0;
+};
+
+} // namespace tessary
