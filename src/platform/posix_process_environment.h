@@ -1,0 +1,17 @@
+#pragma once
+
+#include "settings/process_environment.h"
+
+namespace tessary {
+
+// The running process: the folder of its executable and its current directory. POSIX paths
+// have no drives, so changing the drive does nothing.
+class PosixProcessEnvironment : public ProcessEnvironment {
+public:
+    std::string ApplicationFolder() const override;
+    std::string WorkingFolder() const override;
+    bool ChangeFolder(const std::string& folder) override;
+    void ChangeDrive(char drive) override;
+};
+
+} // namespace tessary
