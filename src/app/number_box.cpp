@@ -1,0 +1,111 @@
+#include "app/number_box.h"
+
+#include "isom/number_box_rules.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace tessary {
+
+namespace {
+
+// One byte per UTF-16 unit, so positions carry over unchanged; anything but an ASCII character
+// becomes a placeholder that is not a digit.
+std::string ToRuleText(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        out.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '?');
+    }
+    return out;
+}
+
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert: // Shift+Insert pastes; the change rule then cleans the text
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+NumberBox::NumberBox(std::function<std::string()> limitText, const QString& initialText,
+                     QWidget* parent)
+    : QLineEdit(parent), limitText_(std::move(limitText)) {
+    connect(this, &QLineEdit::textChanged, this, &NumberBox::OnTextChanged);
+    setText(initialText);
+    OnTextChanged(); // also when the initial text is empty and so no change was signalled
+}
+
+std::uint32_t NumberBox::Value() const {
+    return std::min(DigitValue(ToRuleText(text())), DigitValue(DigitsOnly(limitText_())));
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event) {
+    const QString characters = event->text();
+    if (IsNavigationKey(event->key()) || characters.isEmpty()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // A key that carries a character never takes the line edit's own effect, so no shortcut
+    // (Ctrl+V, Ctrl+X, Ctrl+Z ...) and no Enter gets through. With Ctrl held the character is a
+    // control character whatever text the platform reports for it.
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier) &&
+                         !event->modifiers().testFlag(Qt::AltModifier);
+    for (const QChar c : characters) {
+        ApplyCharacter(control ? char32_t{0x1F} & c.unicode() : c.unicode());
+    }
+    event->accept();
+}
+
+void NumberBox::ApplyCharacter(char32_t character) {
+    NumberBoxState state;
+    state.Text = ToRuleText(text());
+    state.Caret = static_cast<std::size_t>(cursorPosition());
+    if (hasSelectedText()) {
+        state.SelectionStart = static_cast<std::size_t>(selectionStart());
+        state.SelectionLength = static_cast<std::size_t>(selectedText().size());
+    }
+    const KeyRuleResult result = ApplyKeyRule(state, character, limitText_());
+    if (result.State.Text == state.Text && result.State.Caret == state.Caret &&
+        result.State.SelectionLength == state.SelectionLength) {
+        return;
+    }
+    applying_ = true;
+    setText(QString::fromStdString(result.State.Text));
+    applying_ = false;
+    setCursorPosition(static_cast<int>(result.State.Caret));
+}
+
+void NumberBox::OnTextChanged() {
+    if (applying_) {
+        return; // text the rules themselves produced
+    }
+    NumberBoxState state;
+    state.Text = ToRuleText(text());
+    state.Caret = static_cast<std::size_t>(cursorPosition());
+    const NumberBoxState result = ApplyChangeRule(state, limitText_());
+    if (result.Text == state.Text) {
+        return;
+    }
+    applying_ = true;
+    setText(QString::fromStdString(result.Text));
+    applying_ = false;
+    setCursorPosition(static_cast<int>(result.Caret));
+}
+
+} // namespace tessary

@@ -1,0 +1,150 @@
+#include "isom/edit_isom.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+namespace {
+
+// The boxes cannot show more than these; larger values count as the boxes would show them.
+constexpr std::uint32_t kMaxSize = 256;
+constexpr std::uint32_t kMaxFillNibble = 15;
+
+// Every ISOM entry is 8 bytes; a row of a W-wide map holds floor(W/2) + 1 entries.
+constexpr std::uint64_t kEntryBytes = 8;
+
+std::uint64_t EntriesPerRow(std::uint64_t width) {
+    return width / 2 + 1;
+}
+
+// Appends `length` bytes of the two-byte pattern, starting with its first byte.
+void AppendFill(std::string& out, std::uint64_t length, const std::string& pattern) {
+    for (std::uint64_t i = 0; i < length; ++i) {
+        out.push_back(pattern[i % pattern.size()]);
+    }
+}
+
+// Appends up to `length` bytes of `data` from `offset`, fewer where the data ends sooner.
+void AppendPiece(std::string& out, const std::string& data, std::uint64_t offset,
+                 std::uint64_t length) {
+    if (offset >= data.size()) {
+        return;
+    }
+    const std::uint64_t available = data.size() - offset;
+    out.append(data, static_cast<std::size_t>(offset),
+               static_cast<std::size_t>(std::min(length, available)));
+}
+
+struct ResizeTarget {
+    std::uint64_t oldWidth, oldHeight, newWidth, newHeight;
+};
+
+// The resize with all offsets at 0: keeps the leading bytes of each old row, cut short or left
+// out where the data ends, and fills new columns and rows.
+std::string ResizeInPlace(const std::string& data, const ResizeTarget& t,
+                          const std::string& pattern) {
+    const std::uint64_t stride = EntriesPerRow(t.oldWidth) * kEntryBytes;
+    std::uint64_t rightFill = 0;
+    std::uint64_t copyWidth = t.newWidth;
+    if (t.newWidth > t.oldWidth) {
+        rightFill = (t.newWidth - t.oldWidth) * 4; // four bytes per added column
+        copyWidth = t.oldWidth;
+    }
+    const std::uint64_t copyLength = EntriesPerRow(copyWidth) * kEntryBytes;
+    const std::uint64_t blankRow = EntriesPerRow(t.newWidth) * kEntryBytes;
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * std::max(blankRow, copyLength)));
+    for (std::uint64_t r = 0; r <= t.newHeight; ++r) {
+        if (r <= t.oldHeight) {
+            AppendPiece(out, data, r * stride, copyLength);
+            AppendFill(out, rightFill, pattern);
+        } else {
+            AppendFill(out, blankRow, pattern);
+        }
+    }
+    return out;
+}
+
+// The resize with offsets: works on whole entries, so the part of the old map from (x1, y1) on
+// lands at (x2, y2) in the new one. Entries with no whole source entry become fill.
+std::string ResizeShifted(const std::string& data, const ResizeTarget& t, const IsomEditParams& p,
+                          const std::string& pattern) {
+    const std::uint64_t oldEntries = EntriesPerRow(t.oldWidth);
+    const std::uint64_t newEntries = EntriesPerRow(t.newWidth);
+    const std::uint64_t entriesPresent = data.size() / kEntryBytes;
+    const std::int64_t rowShift = static_cast<std::int64_t>(p.Y1) - p.Y2;
+    const std::int64_t entryShift = static_cast<std::int64_t>(p.X1 / 2) - p.X2 / 2;
+    const std::string fillEntry = pattern + pattern + pattern + pattern;
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * newEntries * kEntryBytes));
+    for (std::uint64_t r = 0; r <= t.newHeight; ++r) {
+        const std::int64_t sourceRow = static_cast<std::int64_t>(r) + rowShift;
+        const bool rowExists =
+            sourceRow >= 0 && static_cast<std::uint64_t>(sourceRow) <= t.oldHeight;
+        for (std::uint64_t j = 0; j < newEntries; ++j) {
+            const std::int64_t sourceEntry = static_cast<std::int64_t>(j) + entryShift;
+            bool taken = false;
+            if (rowExists && sourceEntry >= 0 &&
+                static_cast<std::uint64_t>(sourceEntry) < oldEntries) {
+                const auto row = static_cast<std::uint64_t>(sourceRow);
+                // Division first, so a huge layout cannot overflow the entry index.
+                if (row <= entriesPresent / oldEntries) {
+                    const std::uint64_t index =
+                        row * oldEntries + static_cast<std::uint64_t>(sourceEntry);
+                    if (index < entriesPresent) {
+                        out.append(data, static_cast<std::size_t>(index * kEntryBytes),
+                                   static_cast<std::size_t>(kEntryBytes));
+                        taken = true;
+                    }
+                }
+            }
+            if (!taken) {
+                out += fillEntry;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string IsomFill(const IsomEditParams& params) {
+    const auto nibble = [](std::uint32_t value) { return std::min(value, kMaxFillNibble); };
+    std::string pattern(2, '\0');
+    pattern[0] = static_cast<char>(nibble(params.itFlags) + 16 * nibble(params.iTile));
+    pattern[1] = static_cast<char>(nibble(params.iBorder) + 16 * nibble(params.ibFlags));
+    return pattern;
+}
+
+void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
+    const std::string pattern = IsomFill(params);
+
+    if (params.UseNewIsom) {
+        std::string filled;
+        AppendFill(filled, isom.Data.size(), pattern);
+        isom.Data = std::move(filled); // the length, and so Size, stays
+        return;
+    }
+
+    const std::uint32_t newWidth = std::min(params.NewWid, kMaxSize);
+    const std::uint32_t newHeight = std::min(params.NewHei, kMaxSize);
+    if (newWidth == layout.Width && newHeight == layout.Height) {
+        return; // the offsets alone never edit
+    }
+
+    const ResizeTarget target{layout.Width, layout.Height, newWidth, newHeight};
+    const bool shifted = params.X1 != 0 || params.Y1 != 0 || params.X2 != 0 || params.Y2 != 0;
+    std::string resized = shifted ? ResizeShifted(isom.Data, target, params, pattern)
+                                  : ResizeInPlace(isom.Data, target, pattern);
+    // At most 257 rows of 1,032 bytes, so the length always fits Size.
+    isom.Size = static_cast<std::int32_t>(resized.size());
+    isom.Data = std::move(resized);
+    layout.Width = newWidth;
+    layout.Height = newHeight;
+}
+
+} // namespace tessary

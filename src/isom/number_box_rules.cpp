@@ -1,0 +1,135 @@
+#include "isom/number_box_rules.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tessary {
+
+namespace {
+
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
+}
+
+bool IsZeroValue(std::string_view text) {
+    return WithoutLeadingZeros(DigitsOnly(text)).empty();
+}
+
+// Keeps every position inside the text, whatever the caller handed in.
+NumberBoxState Normalised(const NumberBoxState& state) {
+    NumberBoxState s = state;
+    const std::size_t length = s.Text.size();
+    s.Caret = std::min(s.Caret, length);
+    s.SelectionStart = std::min(s.SelectionStart, length);
+    s.SelectionLength = std::min(s.SelectionLength, length - s.SelectionStart);
+    return s;
+}
+
+std::size_t DigitsBefore(std::string_view text, std::size_t position) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.begin() + position, [](char c) { return IsDigit(c); }));
+}
+
+NumberBoxState WithCaretAtEnd(std::string text) {
+    NumberBoxState s;
+    s.Caret = text.size();
+    s.Text = std::move(text);
+    return s;
+}
+
+} // namespace
+
+std::string DigitsOnly(std::string_view text) {
+    std::string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+                 [](char c) { return IsDigit(c); });
+    return digits;
+}
+
+int CompareDigitValues(std::string_view a, std::string_view b) {
+    a = WithoutLeadingZeros(a);
+    b = WithoutLeadingZeros(b);
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return a.compare(b);
+}
+
+std::uint32_t DigitValue(std::string_view digits) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c)) {
+            continue;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > kMax) {
+            return static_cast<std::uint32_t>(kMax);
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+NumberBoxState ApplyChangeRule(const NumberBoxState& state, std::string_view limitText) {
+    const NumberBoxState s = Normalised(state);
+    NumberBoxState out;
+    out.Text = DigitsOnly(s.Text);
+    if (out.Text.size() == s.Text.size()) {
+        out = s; // nothing to remove: caret and selection stay
+    } else {
+        out.Caret = DigitsBefore(s.Text, s.Caret);
+        out.SelectionStart = DigitsBefore(s.Text, s.SelectionStart);
+        out.SelectionLength =
+            DigitsBefore(s.Text, s.SelectionStart + s.SelectionLength) - out.SelectionStart;
+    }
+
+    if (out.Text.empty()) {
+        return WithCaretAtEnd("0");
+    }
+    std::string limit = DigitsOnly(limitText);
+    if (limit.empty()) {
+        limit = "0";
+    }
+    if (CompareDigitValues(out.Text, limit) > 0) {
+        return WithCaretAtEnd(std::move(limit));
+    }
+    return out;
+}
+
+KeyRuleResult ApplyKeyRule(const NumberBoxState& state, char32_t character,
+                           std::string_view limitText) {
+    const NumberBoxState s = Normalised(state);
+    if (!IsDigit(character) && character != kBackspaceCharacter) {
+        return {s, true};
+    }
+
+    if (IsDigit(character) && IsZeroValue(s.Text)) {
+        NumberBoxState replaced = ApplyChangeRule(
+            WithCaretAtEnd(std::string(1, static_cast<char>(character))), limitText);
+        replaced.Caret = std::min<std::size_t>(1, replaced.Text.size());
+        return {replaced, true};
+    }
+
+    NumberBoxState edited = s;
+    if (s.SelectionLength > 0) {
+        edited.Text.erase(s.SelectionStart, s.SelectionLength);
+        edited.Caret = s.SelectionStart;
+    } else if (character == kBackspaceCharacter && s.Caret > 0) {
+        edited.Text.erase(s.Caret - 1, 1);
+        edited.Caret = s.Caret - 1;
+    }
+    edited.SelectionStart = 0;
+    edited.SelectionLength = 0;
+    if (IsDigit(character)) {
+        edited.Text.insert(edited.Caret, 1, static_cast<char>(character));
+        ++edited.Caret;
+    }
+    return {ApplyChangeRule(edited, limitText), false};
+}
+
+} // namespace tessary

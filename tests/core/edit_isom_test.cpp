@@ -1,0 +1,338 @@
+#include "isom/edit_isom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tessary {
+namespace {
+
+constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+// Bytes that differ from their neighbours and from the fill, so a misplaced piece shows.
+std::string Numbered(std::size_t length) {
+    std::string data(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        data[i] = static_cast<char>(i % 251);
+    }
+    return data;
+}
+
+std::size_t FullLayoutLength(std::size_t w, std::size_t h) {
+    return (w / 2 + 1) * 8 * (h + 1);
+}
+
+SectRec Isom(std::string data) {
+    SectRec rec;
+    rec.SetId("ISOM");
+    rec.Size = static_cast<std::int32_t>(data.size());
+    rec.Data = std::move(data);
+    return rec;
+}
+
+std::string Fill(std::size_t length, const std::string& pattern = std::string("\x10\x00", 2)) {
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i) {
+        out.push_back(pattern[i % 2]);
+    }
+    return out;
+}
+
+IsomEditParams Resize(std::uint32_t nw, std::uint32_t nh) {
+    IsomEditParams p;
+    p.NewWid = nw;
+    p.NewHei = nh;
+    return p;
+}
+
+struct WorkedCase {
+    std::uint32_t w, h, nw, nh;
+    std::size_t oldStride, copyLength, rightFill, blankRow, total;
+};
+
+void PrintTo(const WorkedCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " to " << c.nw << "x" << c.nh;
+}
+
+class WorkedSizes : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedSizes, RowsAreTheOldRowsLeadingBytesThenFill) {
+    const WorkedCase c = GetParam();
+    const std::string old = Numbered(FullLayoutLength(c.w, c.h));
+    SectRec isom = Isom(old);
+    IsomLayout layout{c.w, c.h};
+    EditIsom(isom, layout, Resize(c.nw, c.nh));
+
+    std::string expected;
+    for (std::size_t r = 0; r <= c.nh; ++r) {
+        expected += r <= c.h ? old.substr(r * c.oldStride, c.copyLength) + Fill(c.rightFill)
+                             : Fill(c.blankRow);
+    }
+    ASSERT_EQ(expected.size(), c.total);
+    EXPECT_EQ(isom.Data, expected);
+    EXPECT_EQ(isom.Size, static_cast<std::int32_t>(c.total));
+    EXPECT_EQ(layout.Width, c.nw);
+    EXPECT_EQ(layout.Height, c.nh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkedSizes,
+                         ::testing::Values(WorkedCase{128, 128, 192, 96, 520, 520, 256, 776, 75272},
+                                           WorkedCase{64, 64, 96, 128, 264, 264, 128, 392, 50568},
+                                           WorkedCase{128, 128, 64, 64, 520, 264, 0, 264, 17160},
+                                           WorkedCase{64, 64, 64, 96, 264, 264, 0, 264, 25608},
+                                           // Only the height lowered: whole rows, no fill.
+                                           WorkedCase{64, 64, 64, 10, 264, 264, 0, 264, 2904},
+                                           // Odd widths: rows of floor(W/2) + 1 entries, and
+                                           // four fill bytes per added column.
+                                           WorkedCase{5, 2, 8, 2, 24, 24, 12, 40, 108},
+                                           WorkedCase{8, 2, 5, 3, 40, 24, 0, 24, 96},
+                                           WorkedCase{7, 3, 3, 3, 32, 16, 0, 16, 64}));
+
+TEST(EditIsomResize, ZeroSizeKeepsTheFirstEntry) {
+    const std::string old = Numbered(67080);
+    SectRec isom = Isom(old);
+    IsomLayout layout{128, 128};
+    EditIsom(isom, layout, Resize(0, 0));
+    EXPECT_EQ(isom.Data, old.substr(0, 8));
+    EXPECT_EQ(isom.Size, 8);
+}
+
+TEST(EditIsomResize, ShortSectionGivesShortAndEmptyPieces) {
+    // A 4 x 3 map has rows of 24 bytes; only 50 of its 96 bytes are there.
+    const std::string old = Numbered(50);
+    SectRec isom = Isom(old);
+    IsomLayout layout{4, 3};
+    EditIsom(isom, layout, Resize(6, 3));
+    const std::string right = Fill(8);
+    EXPECT_EQ(isom.Data, old.substr(0, 24) + right + old.substr(24, 24) + right +
+                             old.substr(48, 2) + right + right);
+    EXPECT_EQ(isom.Size, 82);
+}
+
+TEST(EditIsomResize, EmptySectionGetsOnlyItsNewRows) {
+    SectRec isom = Isom("");
+    IsomLayout layout{64, 64};
+    EditIsom(isom, layout, Resize(64, 66));
+    EXPECT_EQ(isom.Data, Fill(2 * 264)); // rows 0 to 64 are empty pieces
+    EXPECT_EQ(isom.Size, 528);
+}
+
+TEST(EditIsomResize, BlankRowsAndRightFillUseTheFillValue) {
+    SectRec isom = Isom(Numbered(FullLayoutLength(2, 0)));
+    IsomLayout layout{2, 0};
+    IsomEditParams p = Resize(4, 1);
+    p.itFlags = 3;
+    p.iTile = 2;
+    p.iBorder = 5;
+    p.ibFlags = 4;
+    EditIsom(isom, layout, p);
+    const std::string pattern("\x23\x45", 2);
+    EXPECT_EQ(isom.Data, Numbered(16) + Fill(8, pattern) + Fill(24, pattern));
+}
+
+TEST(EditIsomResize, SameSizeChangesNothingEvenWithOffsets) {
+    const std::string old = Numbered(1000); // not even the layout's length
+    SectRec isom = Isom(old);
+    isom.Size = 1234;
+    IsomLayout layout{64, 64};
+    IsomEditParams p = Resize(64, 64);
+    p.X1 = 3;
+    p.Y1 = 4;
+    p.X2 = 5;
+    p.Y2 = 6;
+    EditIsom(isom, layout, p);
+    EXPECT_EQ(isom.Data, old);
+    EXPECT_EQ(isom.Size, 1234);
+    EXPECT_EQ(layout.Width, 64u);
+    EXPECT_EQ(layout.Height, 64u);
+}
+
+TEST(EditIsomResize, SecondEditReadsTheTrackedLayout) {
+    // 8 x 4: rows of 40 bytes. Down to 4 x 2 (rows of 24), then back up to 8 x 4.
+    const std::string old = Numbered(FullLayoutLength(8, 4));
+    SectRec isom = Isom(old);
+    IsomLayout layout{8, 4};
+    EditIsom(isom, layout, Resize(4, 2));
+    ASSERT_EQ(isom.Data, old.substr(0, 24) + old.substr(40, 24) + old.substr(80, 24));
+
+    // The same boxes again, as a second Save: nothing happens.
+    const std::string once = isom.Data;
+    EditIsom(isom, layout, Resize(4, 2));
+    EXPECT_EQ(isom.Data, once);
+
+    EditIsom(isom, layout, Resize(8, 4));
+    const std::string right = Fill(16);
+    EXPECT_EQ(isom.Data, old.substr(0, 24) + right + old.substr(40, 24) + right +
+                             old.substr(80, 24) + right + Fill(40) + Fill(40));
+    EXPECT_EQ(layout.Width, 8u);
+    EXPECT_EQ(layout.Height, 4u);
+}
+
+TEST(EditIsomResize, SizesAboveTheBoxLimitCountAs256) {
+    SectRec isom = Isom(Numbered(8));
+    IsomLayout layout{0, 0};
+    EditIsom(isom, layout, Resize(kMaxU32, 300));
+    // Row 0: the old entry and 256 columns of fill; rows 1 to 256: blank rows of 129 entries.
+    EXPECT_EQ(
+        isom.Data, Numbered(8) + Fill(1024) + [] {
+            std::string rows;
+            for (int r = 1; r <= 256; ++r) {
+                rows += Fill(1032);
+            }
+            return rows;
+        }());
+    EXPECT_EQ(isom.Size, 265224);
+    EXPECT_EQ(layout.Width, 256u);
+    EXPECT_EQ(layout.Height, 256u);
+}
+
+TEST(EditIsomResize, HugeLayoutNeverReadsOutsideTheData) {
+    SectRec isom = Isom(Numbered(100));
+    IsomLayout layout{kMaxU32, kMaxU32};
+    EditIsom(isom, layout, Resize(3, 2));
+    EXPECT_EQ(isom.Data, Numbered(16)); // rows 1 and 2 start far past the end
+
+    SectRec shifted = Isom(Numbered(100));
+    IsomLayout big{kMaxU32, kMaxU32};
+    IsomEditParams p = Resize(2, 1);
+    p.X1 = kMaxU32;
+    p.Y1 = kMaxU32;
+    p.X2 = 1;
+    p.Y2 = kMaxU32;
+    EditIsom(shifted, big, p);
+    EXPECT_EQ(shifted.Data, Fill(32));
+}
+
+// Entry k of a small map: eight bytes that name it.
+std::string Entry(int k) {
+    return std::string(1, static_cast<char>(0x80 + k)) + std::string(7, static_cast<char>(k));
+}
+
+std::string Entries(int count) {
+    std::string data;
+    for (int k = 0; k < count; ++k) {
+        data += Entry(k);
+    }
+    return data;
+}
+
+struct OffsetCase {
+    const char* name;
+    std::uint32_t x1, y1, x2, y2;
+    std::size_t dataLength;
+    // New entries row by row (4 x 4 of them for a 6 x 3 section); -1 is a fill entry.
+    std::vector<int> entries;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Offsets : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(Offsets, MoveWholeEntries) {
+    // A 4 x 2 map: 3 rows of 3 entries, numbered 0 to 8 row by row.
+    const OffsetCase& c = GetParam();
+    SectRec isom = Isom(Entries(9).substr(0, c.dataLength));
+    IsomLayout layout{4, 2};
+    IsomEditParams p = Resize(6, 3);
+    p.X1 = c.x1;
+    p.Y1 = c.y1;
+    p.X2 = c.x2;
+    p.Y2 = c.y2;
+    EditIsom(isom, layout, p);
+
+    std::string expected;
+    for (const int k : c.entries) {
+        expected += k < 0 ? Fill(8) : Entry(k);
+    }
+    EXPECT_EQ(isom.Data, expected);
+    EXPECT_EQ(isom.Size, 128);
+    EXPECT_EQ(layout.Width, 6u);
+    EXPECT_EQ(layout.Height, 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallMap, Offsets,
+    ::testing::Values(
+        OffsetCase{"ReadFrom",
+                   2,
+                   1,
+                   0,
+                   0,
+                   72,
+                   {4, 5, -1, -1, 7, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        // An odd column offset counts as the entry that holds it.
+        OffsetCase{
+            "PlaceAt", 0, 0, 3, 2, 72, {-1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, -1, 3, 4, 5}},
+        OffsetCase{
+            "Both", 1, 2, 5, 1, 72, {-1, -1, 3, 4, -1, -1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1}},
+        // Entry 7 is cut short and entry 8 missing: both become fill.
+        OffsetCase{"ShortData",
+                   2,
+                   1,
+                   0,
+                   0,
+                   59,
+                   {4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        OffsetCase{"BeyondTheMap",
+                   100,
+                   0,
+                   0,
+                   0,
+                   72,
+                   {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditIsomFill, KeepsTheLengthAndIgnoresSizesAndOffsets) {
+    SectRec isom = Isom(Numbered(17160));
+    IsomLayout layout{64, 64};
+    IsomEditParams p = Resize(192, 96);
+    p.UseNewIsom = true;
+    p.X2 = 7;
+    EditIsom(isom, layout, p);
+    EXPECT_EQ(isom.Data, Fill(17160));
+    EXPECT_EQ(isom.Size, 17160);
+    EXPECT_EQ(layout.Width, 64u);
+    EXPECT_EQ(layout.Height, 64u);
+}
+
+TEST(EditIsomFill, OddAndEmptyLengthsAndSizeUntouched) {
+    IsomEditParams p;
+    p.UseNewIsom = true;
+    IsomLayout layout{64, 64};
+
+    SectRec odd = Isom(Numbered(5));
+    odd.Size = 99; // a declared length that differs from the bytes present stays as it is
+    EditIsom(odd, layout, p);
+    EXPECT_EQ(odd.Data, std::string("\x10\x00\x10\x00\x10", 5));
+    EXPECT_EQ(odd.Size, 99);
+
+    SectRec empty = Isom("");
+    EditIsom(empty, layout, p);
+    EXPECT_EQ(empty.Data, "");
+    EXPECT_EQ(empty.Size, 0);
+}
+
+TEST(IsomFillValue, BuildsTwoBytesFromTheFourBoxes) {
+    EXPECT_EQ(IsomFill(IsomEditParams{}), std::string("\x10\x00", 2));
+    IsomEditParams p;
+    p.itFlags = 3;
+    p.iTile = 2;
+    p.iBorder = 5;
+    p.ibFlags = 4;
+    EXPECT_EQ(IsomFill(p), std::string("\x23\x45", 2));
+    // Values above 15 count as 15, as the boxes would show them.
+    p.itFlags = 16;
+    p.iTile = kMaxU32;
+    p.iBorder = 15;
+    p.ibFlags = 200;
+    EXPECT_EQ(IsomFill(p), std::string("\xff\xff", 2));
+}
+
+} // namespace
+} // namespace tessary
