@@ -68,8 +68,11 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
         status = removed;
     }
     if (!status) {
-        if (fs.FileExists(work)) {
-            (void)fs.Remove(work);
+        // Clear away what this save made, the chunk file again if its first removal failed.
+        for (const std::string& made : {work, chunkFile}) {
+            if (fs.FileExists(made)) {
+                (void)fs.Remove(made);
+            }
         }
         return status;
     }
