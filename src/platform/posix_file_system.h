@@ -14,6 +14,7 @@ public:
     Status Rename(const std::string& from, const std::string& to) override;
     Status Remove(const std::string& path) override;
     Status SyncFolder(const std::string& folder) override;
+    Status SyncFile(const std::string& path) override;
     std::string ResolveLinks(const std::string& path) const override;
     Status CopyPermissions(const std::string& from, const std::string& to) override;
     std::vector<std::string> ListFolder(const std::string& folder) const override;

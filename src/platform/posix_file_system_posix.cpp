@@ -27,8 +27,8 @@ public:
         out.resize(count);
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t n = ::pread(fd_, out.data() + done, count - done,
-                                      static_cast<off_t>(offset + done));
+            const ssize_t n =
+                ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -151,7 +151,8 @@ Status PosixFileSystem::Remove(const std::string& path) {
 }
 
 Status PosixFileSystem::SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return FromErrno(errno);
     }
@@ -160,6 +161,20 @@ Status PosixFileSystem::SyncFolder(const std::string& folder) {
     ::close(fd);
     // Some file systems cannot sync a folder; the rename has happened all the same.
     if (rc != 0 && error != EINVAL && error != ENOTSUP) {
+        return FromErrno(error);
+    }
+    return Status::Ok();
+}
+
+Status PosixFileSystem::SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return FromErrno(errno);
+    }
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) {
         return FromErrno(error);
     }
     return Status::Ok();

@@ -24,8 +24,7 @@ public:
                                   bool& has) = 0;
     // The entry's complete content (first 0, count -1 select the whole entry).
     virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
-                                   std::int32_t first, std::int32_t count,
-                                   std::string& bytes) = 0;
+                                   std::int32_t first, std::int32_t count, std::string& bytes) = 0;
     // Stores the disk file as the entry, replacing an earlier one and keeping every other
     // entry; makes a new archive when no file is at the archive path.
     virtual Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,

@@ -36,14 +36,15 @@ public:
     virtual bool FileExists(const std::string& path) const = 0;
     virtual bool IsFolder(const std::string& path) const = 0;
 
-    virtual Status OpenForReading(const std::string& path,
-                                  std::unique_ptr<ReadableFile>& file) = 0;
+    virtual Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;
     // Creates a new file that must not exist yet.
     virtual Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
     // Replaces `to` by `from` in one step.
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
     virtual Status Remove(const std::string& path) = 0;
     virtual Status SyncFolder(const std::string& folder) = 0;
+    // Forces a file written by someone else (the archive helper) to the disk.
+    virtual Status SyncFile(const std::string& path) = 0;
     // The file a path finally names once symbolic links are followed; the path itself when
     // it names no link.
     virtual std::string ResolveLinks(const std::string& path) const = 0;

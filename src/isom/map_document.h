@@ -1,0 +1,59 @@
+#pragma once
+
+#include "isom/edit_isom.h"
+#include "scenario/archive_control.h"
+#include "scenario/file_system.h"
+#include "scenario/scenario_io.h"
+#include "scenario/section_list.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tessary {
+
+// One open scenario: its file (the caption), its sections and the size it had when opened.
+// The map window shows it; the command-line companion drives it the same way.
+class MapDocument {
+public:
+    MapDocument(FileSystem& fs, ArchiveControl& mpq, std::string caption);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption) { caption_ = std::move(caption); }
+
+    // The size read from "DIM " when the file was opened; every 16-bit value fits.
+    std::int32_t MapWid = 0;
+    std::int32_t MapHei = 0;
+
+    void FindSect(const std::string& sID, std::int32_t& slot) const { sects_.FindSect(sID, slot); }
+    void InsSect(const std::string& sID, std::optional<std::int32_t> sNumD = std::nullopt) {
+        sects_.InsSect(sID, sNumD);
+    }
+    void DelSect(std::int32_t sNumD) { sects_.DelSect(sNumD); }
+
+    ReadResult ReadSects(const std::string& FileName);
+    Status WriteSects(const std::string& FileName);
+
+    // Reads the caption's file and its size. Fails (with a sentence naming the file) when the
+    // file cannot be read or is an archive without scenario data.
+    Status LoadMap();
+    // Applies the edit the boxes describe, then writes the caption's file.
+    Status SaveMap(const IsomEditParams& params);
+    // Re-reads the caption's file (as another editor left it), puts back the ISOM data this
+    // document holds, applies the edit and writes the file.
+    Status Repair(const IsomEditParams& params);
+
+    const SectionList& Sects() const { return sects_; }
+    SectionList& Sects() { return sects_; }
+    // The layout of the ISOM data held, at first MapWid x MapHei.
+    const IsomLayout& Layout() const { return layout_; }
+
+private:
+    FileSystem& fs_;
+    ArchiveControl& mpq_;
+    std::string caption_;
+    SectionList sects_;
+    IsomLayout layout_;
+};
+
+} // namespace tessary

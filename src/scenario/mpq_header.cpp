@@ -1,0 +1,59 @@
+#include "scenario/mpq_header.h"
+
+#include "scenario/byte_codec.h"
+
+#include <string_view>
+
+namespace tessary {
+
+namespace {
+constexpr std::string_view kSignature("MPQ\x1A", 4);
+constexpr std::size_t kExaminedBytes = 14; // signature, header size, format version
+} // namespace
+
+std::int64_t FindMpqHeaderInWindow(const std::string& window) {
+    const std::string_view view(window);
+    for (std::size_t p = view.find(kSignature); p != std::string_view::npos;
+         p = view.find(kSignature, p + kSignature.size())) {
+        // A candidate whose examined bytes run past the window is judged only on real bytes:
+        // in a middle window it comes round again at the start of the next one, and at the
+        // end of the file it is a cut-off header, not an archive.
+        if (p + kExaminedBytes > view.size()) {
+            break;
+        }
+        const auto pos = static_cast<std::int32_t>(p + 1);
+        const double headerSize = BytesToNum(window, pos + 4, 4);
+        const double formatVersion = BytesToNum(window, pos + 12, 2);
+        if (headerSize >= 32 && formatVersion == 0) {
+            return static_cast<std::int64_t>(p);
+        }
+    }
+    return -1;
+}
+
+std::int32_t FindMpqHeader(FileSystem& fs, const std::string& path) {
+    if (!fs.FileExists(path)) {
+        return -1;
+    }
+    std::unique_ptr<ReadableFile> file;
+    if (!fs.OpenForReading(path, file)) {
+        return -1;
+    }
+    const std::uint64_t length = file->Length();
+    std::string window;
+    window.reserve(MpqWindowSize);
+    for (std::uint64_t start = 0; start < length; start += MpqSearchStep) {
+        if (!file->ReadAt(start, MpqWindowSize, window) || window.empty()) {
+            return -1;
+        }
+        const std::int64_t found = FindMpqHeaderInWindow(window);
+        if (found >= 0) {
+            const std::uint64_t offset = start + static_cast<std::uint64_t>(found);
+            // Offsets beyond what a signed 32-bit result can carry cannot be reported.
+            return offset > 0x7FFFFFFFu ? -1 : static_cast<std::int32_t>(offset);
+        }
+    }
+    return -1;
+}
+
+} // namespace tessary

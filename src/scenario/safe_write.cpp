@@ -1,0 +1,124 @@
+#include "scenario/safe_write.h"
+
+#include <filesystem>
+#include <random>
+
+namespace tessary {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
+std::string RandomTag() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string tag;
+    for (int i = 0; i < 10; ++i) {
+        tag.push_back(digits[generator() % 36]);
+    }
+    return tag;
+}
+
+} // namespace
+
+std::string TemporaryPrefix(const std::string& target) {
+    return "." + std::filesystem::path(target).filename().string() + ".tessary-save-";
+}
+
+std::string NewTemporaryPath(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    return (folder / (TemporaryPrefix(target) + RandomTag() + ".tmp")).string();
+}
+
+void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    for (const std::string& name : fs.ListFolder(FolderOf(target))) {
+        if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0) {
+            (void)fs.Remove((folder / name).string());
+        }
+    }
+}
+
+Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
+    std::unique_ptr<WritableFile> file;
+    Status status = fs.CreateNew(path, file);
+    if (!status) {
+        return status;
+    }
+    status = file->Write(bytes);
+    if (status) {
+        status = file->Flush();
+    }
+    const Status closed = file->Close();
+    if (status && !closed) {
+        status = closed;
+    }
+    if (!status) {
+        (void)fs.Remove(path);
+    }
+    return status;
+}
+
+Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to) {
+    std::unique_ptr<ReadableFile> source;
+    Status status = fs.OpenForReading(from, source);
+    if (!status) {
+        return status;
+    }
+    std::unique_ptr<WritableFile> target;
+    status = fs.CreateNew(to, target);
+    if (!status) {
+        return status;
+    }
+    constexpr std::size_t piece = 1u << 20;
+    std::string buffer;
+    for (std::uint64_t offset = 0; status && offset < source->Length(); offset += piece) {
+        status = source->ReadAt(offset, piece, buffer);
+        if (status) {
+            status = target->Write(buffer);
+        }
+    }
+    if (status) {
+        status = target->Flush();
+    }
+    const Status closed = target->Close();
+    if (status && !closed) {
+        status = closed;
+    }
+    if (!status) {
+        (void)fs.Remove(to);
+    }
+    return status;
+}
+
+Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target) {
+    Status status = fs.CopyPermissions(target, finished);
+    if (status) {
+        status = fs.Rename(finished, target);
+    }
+    if (!status) {
+        (void)fs.Remove(finished);
+        return status;
+    }
+    // The new content is in place; a folder that cannot be synced does not undo that.
+    (void)fs.SyncFolder(FolderOf(target));
+    return Status::Ok();
+}
+
+Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes) {
+    const std::string real = fs.ResolveLinks(target);
+    RemoveLeftoverTemporaries(fs, real);
+    const std::string temp = NewTemporaryPath(real);
+    const Status status = WriteNewFile(fs, temp, bytes);
+    if (!status) {
+        return status;
+    }
+    return CommitReplacement(fs, temp, real);
+}
+
+} // namespace tessary

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "scenario/file_system.h"
+
+#include <string>
+
+namespace tessary {
+
+// Temporary files of a save lie beside their target and carry a name that says what they are,
+// so that a save interrupted by a crash leaves something recognisable that the next save of the
+// same target clears away.
+std::string TemporaryPrefix(const std::string& target);
+std::string NewTemporaryPath(const std::string& target);
+void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target);
+
+// Writes `bytes` into a new file at `path`, flushed to disk.
+Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes);
+Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to);
+
+// Replaces `target` by `finished` (a complete file in the same folder): permission bits kept,
+// renamed in one step, folder synced. On failure `finished` is removed and `target` is untouched.
+Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target);
+
+// Replaces the file at `target` (links followed) with `bytes` so that at every moment the
+// target holds either its old content or the new one.
+Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes);
+
+} // namespace tessary

@@ -1,0 +1,149 @@
+#include "scenario/scenario_io.h"
+
+#include "scenario/mpq_header.h"
+#include "scenario/safe_write.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tessary {
+
+namespace {
+
+Status CouldNotOpen(const std::string& path, const std::string& reason) {
+    return Status::Fail("Could not open \"" + path + "\": " + reason + ".");
+}
+
+Status CouldNotSave(const std::string& path, const std::string& reason) {
+    return Status::Fail("Could not save \"" + path + "\": " + reason +
+                        ". The file was left as it was.");
+}
+
+Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
+    std::unique_ptr<ReadableFile> file;
+    Status status = fs.OpenForReading(path, file);
+    if (status) {
+        status = file->ReadAt(0, static_cast<std::size_t>(file->Length()), bytes);
+    }
+    return status;
+}
+
+// The archive branch of a save: the entry goes into a copy of the archive (or a new one),
+// is read back and compared, and only then does the copy replace the target.
+Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& target,
+                    const std::string& chunk) {
+    RemoveLeftoverTemporaries(fs, target);
+    const std::string chunkFile = target + ".chk";
+    if (fs.FileExists(chunkFile)) {
+        if (Status removed = fs.Remove(chunkFile); !removed) {
+            return removed;
+        }
+    }
+    if (Status written = WriteNewFile(fs, chunkFile, chunk); !written) {
+        return written;
+    }
+
+    const std::string work = NewTemporaryPath(target);
+    Status status = Status::Ok();
+    if (FindMpqHeader(fs, target) >= 0) {
+        status = CopyFileContents(fs, target, work);
+    }
+    if (status) {
+        status = mpq.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1);
+    }
+    if (status) {
+        std::string stored;
+        status = mpq.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored);
+        if (status && stored != chunk) {
+            status = Status::Fail("the archive did not give back the scenario data written to it");
+        }
+    }
+    if (status) {
+        status = fs.SyncFile(work);
+    }
+    // The chunk file only fed the archive; it goes before the target is touched so that a
+    // failure to remove it still leaves the target as it was.
+    const Status removed = fs.Remove(chunkFile);
+    if (status && !removed) {
+        status = removed;
+    }
+    if (!status) {
+        // Clear away what this save made, the chunk file again if its first removal failed.
+        for (const std::string& made : {work, chunkFile}) {
+            if (fs.FileExists(made)) {
+                (void)fs.Remove(made);
+            }
+        }
+        return status;
+    }
+    return CommitReplacement(fs, work, target);
+}
+
+} // namespace
+
+bool IsChunkFileName(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".chk";
+}
+
+ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                     SectionList& sects) {
+    ReadResult result;
+    if (fs.IsFolder(FileName)) {
+        result.status = CouldNotOpen(FileName, "it is a folder");
+        return result;
+    }
+    std::string chunk;
+    if (FindMpqHeader(fs, FileName) < 0) {
+        if (Status status = ReadWholeFile(fs, FileName, chunk); !status) {
+            result.status = CouldNotOpen(FileName, status.reason());
+            return result;
+        }
+    } else {
+        bool has = false;
+        if (Status status = mpq.ArchiveHasFile(FileName, ScenarioEntry, has); !status) {
+            result.status = CouldNotOpen(FileName, status.reason());
+            return result;
+        }
+        if (!has) {
+            result.outcome = ReadOutcome::NoScenarioEntry;
+            result.status = CouldNotOpen(FileName, std::string("the archive holds no \"") +
+                                                       ScenarioEntry + "\"");
+            return result;
+        }
+        if (Status status = mpq.ArchiveReadFile(FileName, ScenarioEntry, 0, -1, chunk); !status) {
+            result.status = CouldNotOpen(FileName, status.reason());
+            return result;
+        }
+    }
+    sects.SplitSects(chunk);
+    result.outcome = ReadOutcome::Read;
+    return result;
+}
+
+Status WriteChunkBytes(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                       const std::string& chunk) {
+    if (FileName.empty()) {
+        return CouldNotSave(FileName, "no file name was given");
+    }
+    if (fs.IsFolder(FileName)) {
+        return CouldNotSave(FileName, "it is a folder");
+    }
+    // A link is followed, so the file it names is replaced and the link kept.
+    const std::string target = fs.ResolveLinks(FileName);
+    const Status status = IsChunkFileName(FileName) ? ReplaceFileSafely(fs, target, chunk)
+                                                    : WriteArchive(fs, mpq, target, chunk);
+    return status ? status : CouldNotSave(FileName, status.reason());
+}
+
+Status WriteSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                  const SectionList& sects) {
+    return WriteChunkBytes(fs, mpq, FileName, sects.JoinSects());
+}
+
+} // namespace tessary

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "scenario/archive_control.h"
+#include "scenario/file_system.h"
+#include "scenario/section_list.h"
+#include "scenario/status.h"
+
+#include <string>
+
+namespace tessary {
+
+enum class ReadOutcome {
+    Read,            // the list now holds the file's sections
+    NoScenarioEntry, // an archive without the scenario entry; the list is as it was
+    Failed,          // the file could not be read; the list is as it was
+};
+
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Failed;
+    Status status; // a sentence naming the file and the reason, when not Read
+};
+
+// Reads a scenario file into `sects`: an archive when the file holds a valid MPQ header
+// anywhere, raw chunk data otherwise.
+ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                     SectionList& sects);
+
+// True when a path names a raw chunk file by its ending (letter case ignored).
+bool IsChunkFileName(const std::string& path);
+
+// Writes the sections to the file: a raw chunk file for a ".chk" path, an archive otherwise.
+// The target holds its old content until the new one is complete; on failure it is unchanged
+// and the status carries a sentence naming the file and the reason.
+Status WriteSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                  const SectionList& sects);
+
+// Writes chunk bytes as WriteSects does.
+Status WriteChunkBytes(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
+                       const std::string& chunk);
+
+} // namespace tessary

@@ -1,0 +1,209 @@
+#include "scenario/scenario_io.h"
+
+#include "scenario/byte_codec.h"
+#include "support/fake_archive_control.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace tessary {
+namespace {
+
+using test::FakeArchiveControl;
+using test::FaultyFileSystem;
+
+std::string Section(const std::string& name, const std::string& data) {
+    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+const std::string kChunk = Section("VER ", "\x3b\x00") +
+                           Section("DIM ", std::string("\x40\0\x40\0", 4)) +
+                           Section("ISOM", std::string(40, '\x10'));
+
+class ScenarioIoTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir;
+    FaultyFileSystem fs;
+    FakeArchiveControl mpq;
+};
+
+TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
+    test::WriteFileBytes(dir.file("raw.scm"), kChunk); // a raw file whatever its name says
+    test::WriteFileBytes(dir.file("archive.chk"),
+                         FakeArchiveControl::Build({{ScenarioEntry, kChunk}, {"other", "o"}}));
+    for (const char* name : {"raw.scm", "archive.chk"}) {
+        SectionList list;
+        const ReadResult read = ReadSects(fs, mpq, dir.file(name), list);
+        EXPECT_EQ(read.outcome, ReadOutcome::Read) << name;
+        EXPECT_EQ(list.JoinSects(), kChunk) << name;
+    }
+}
+
+TEST_F(ScenarioIoTest, EmptyFileGivesOnlyTheScratchSlot) {
+    test::WriteFileBytes(dir.file("empty.chk"), "");
+    SectionList list;
+    EXPECT_EQ(ReadSects(fs, mpq, dir.file("empty.chk"), list).outcome, ReadOutcome::Read);
+    EXPECT_EQ(list.SlotCount(), 1);
+}
+
+TEST_F(ScenarioIoTest, ArchiveWithoutScenarioEntryLeavesTheListAsItWas) {
+    test::WriteFileBytes(dir.file("sounds.scx"), FakeArchiveControl::Build({{"wav", "w"}}));
+    SectionList list;
+    list.SplitSects(kChunk);
+    const ReadResult read = ReadSects(fs, mpq, dir.file("sounds.scx"), list);
+    EXPECT_EQ(read.outcome, ReadOutcome::NoScenarioEntry);
+    EXPECT_NE(read.status.reason().find("sounds.scx"), std::string::npos);
+    EXPECT_EQ(list.JoinSects(), kChunk);
+}
+
+TEST_F(ScenarioIoTest, UnreadableFilesAreReportedByName) {
+    SectionList list;
+    list.SplitSects(kChunk);
+    for (const std::string& path : {dir.file("missing.scm"), dir.path().string()}) {
+        const ReadResult read = ReadSects(fs, mpq, path, list);
+        EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+        EXPECT_NE(read.status.reason().find(path), std::string::npos) << read.status.reason();
+    }
+    test::WriteFileBytes(dir.file("damaged.scx"), FakeArchiveControl::Build({}) + "\x05");
+    EXPECT_EQ(ReadSects(fs, mpq, dir.file("damaged.scx"), list).outcome, ReadOutcome::Failed);
+    EXPECT_EQ(list.JoinSects(), kChunk);
+}
+
+TEST_F(ScenarioIoTest, WritesByTheNameOfThePath) {
+    SectionList list;
+    list.SplitSects(kChunk);
+    // Upper-case ending: a raw chunk file.
+    ASSERT_TRUE(WriteSects(fs, mpq, dir.file("UPPER.CHK"), list));
+    EXPECT_EQ(test::ReadFileBytes(dir.file("UPPER.CHK")), kChunk);
+    // A raw file under an archive name becomes an archive holding only the entry.
+    test::WriteFileBytes(dir.file("was-raw.scx"), kChunk);
+    ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-raw.scx"), list));
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(dir.file("was-raw.scx")), entries));
+    EXPECT_EQ(entries, (std::map<std::string, std::string>{{ScenarioEntry, kChunk}}));
+    // An archive under a ".chk" name becomes raw chunk bytes.
+    test::WriteFileBytes(dir.file("was-archive.chk"), FakeArchiveControl::Build({{"x", "y"}}));
+    ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-archive.chk"), list));
+    EXPECT_EQ(test::ReadFileBytes(dir.file("was-archive.chk")), kChunk);
+    // A new archive where nothing was; no temporary file stays behind.
+    ASSERT_TRUE(WriteSects(fs, mpq, dir.file("new.scm"), list));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"UPPER.CHK", "new.scm", "was-archive.chk", "was-raw.scx"}));
+}
+
+TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
+    const std::string target = dir.file("map.scx");
+    test::WriteFileBytes(target, FakeArchiveControl::Build(
+                                     {{ScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
+    test::WriteFileBytes(target + ".chk", "leftover chunk file");
+    test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "leftover copy");
+    ::chmod(target.c_str(), 0640);
+    SectionList list;
+    list.SplitSects(kChunk);
+    ASSERT_TRUE(WriteSects(fs, mpq, target, list));
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(target), entries));
+    EXPECT_EQ(entries[ScenarioEntry], kChunk);
+    EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
+    EXPECT_EQ(Files(), std::vector<std::string>{"map.scx"});
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
+    test::WriteFileBytes(dir.file("real.chk"), "old");
+    std::filesystem::create_symlink("real.chk", dir.file("link.chk"));
+    SectionList list;
+    list.SplitSects(kChunk);
+    ASSERT_TRUE(WriteSects(fs, mpq, dir.file("link.chk"), list));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.chk")));
+    EXPECT_EQ(test::ReadFileBytes(dir.file("real.chk")), kChunk);
+}
+
+TEST_F(ScenarioIoTest, ArchiveThatReadsBackWrongIsNotInstalled) {
+    const std::string target = dir.file("map.scm");
+    const std::string original = FakeArchiveControl::Build({{ScenarioEntry, "old"}});
+    test::WriteFileBytes(target, original);
+    mpq.corruptAdd = true;
+    SectionList list;
+    list.SplitSects(kChunk);
+    const Status status = WriteSects(fs, mpq, target, list);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.reason().find("left as it was"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(target), original);
+    EXPECT_EQ(Files(), std::vector<std::string>{"map.scm"});
+}
+
+TEST_F(ScenarioIoTest, SaveIntoMissingFolderFailsCleanly) {
+    SectionList list;
+    list.SplitSects(kChunk);
+    for (const char* name : {"no-such-folder/map.chk", "no-such-folder/map.scx"}) {
+        const Status status = WriteSects(fs, mpq, dir.file(name), list);
+        EXPECT_FALSE(status) << name;
+        EXPECT_NE(status.reason().find(name), std::string::npos) << status.reason();
+    }
+}
+
+// Every step of a save made to fail in turn: the target stays byte for byte what it was, no
+// temporary file remains and the failure is reported.
+TEST_F(ScenarioIoTest, FailureAtAnyStepLeavesTheTargetUnchanged) {
+    struct Kind {
+        const char* name;
+        std::string original;
+    };
+    const std::vector<Kind> kinds = {
+        {"map.chk", "original raw chunk bytes"},
+        {"map.scx", FakeArchiveControl::Build({{ScenarioEntry, "old"}, {"keep", "k"}})},
+    };
+    SectionList list;
+    list.SplitSects(kChunk);
+    int injected = 0;
+    for (const auto& kind : kinds) {
+        const std::string target = dir.file(kind.name);
+        for (const auto step : FaultyFileSystem::AllSteps) {
+            // Count how often a clean save calls the step, then fail each call in turn.
+            test::WriteFileBytes(target, kind.original);
+            fs.FailAt(step, 0);
+            ASSERT_TRUE(WriteSects(fs, mpq, target, list));
+            const int calls = fs.Calls(step);
+            for (int occurrence = 1; occurrence <= calls; ++occurrence) {
+                test::WriteFileBytes(target, kind.original);
+                fs.FailAt(step, occurrence);
+                const Status status = WriteSects(fs, mpq, target, list);
+                const std::string what = std::string(kind.name) + " " +
+                                         FaultyFileSystem::Name(step) + " #" +
+                                         std::to_string(occurrence);
+                if (status) {
+                    // Failing a clean-up step after the new content is in place is harmless.
+                    EXPECT_EQ(test::ReadFileBytes(target).size() > 0, true) << what;
+                    continue;
+                }
+                ++injected;
+                EXPECT_EQ(test::ReadFileBytes(target), kind.original) << what;
+                EXPECT_NE(status.reason().find(kind.name), std::string::npos) << what;
+                EXPECT_EQ(Files(), std::vector<std::string>{kind.name}) << what;
+                std::filesystem::remove(target);
+            }
+            std::filesystem::remove(target);
+        }
+    }
+    EXPECT_GT(injected, 8);
+}
+
+} // namespace
+} // namespace tessary

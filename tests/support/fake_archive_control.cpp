@@ -1,0 +1,87 @@
+#include "support/fake_archive_control.h"
+
+#include "scenario/byte_codec.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+
+namespace tessary::test {
+
+namespace {
+const std::string kHeader = std::string("MPQ\x1A", 4) + NumToBytes(32, 0, 4) + NumToBytes(0, 0, 4) +
+                            NumToBytes(0, 0, 2) + std::string(18, '\0');
+}
+
+std::string FakeArchiveControl::Build(const std::map<std::string, std::string>& entries) {
+    std::string out = kHeader;
+    for (const auto& [name, data] : entries) {
+        out += NumToBytes(static_cast<double>(name.size()), 0, 4) + name;
+        out += NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+    }
+    return out;
+}
+
+bool FakeArchiveControl::Parse(const std::string& bytes,
+                               std::map<std::string, std::string>& entries) {
+    if (bytes.compare(0, kHeader.size(), kHeader) != 0) {
+        return false;
+    }
+    std::size_t p = kHeader.size();
+    while (p < bytes.size()) {
+        if (p + 4 > bytes.size()) {
+            return false;
+        }
+        const auto nameLength = static_cast<std::size_t>(BytesToNum(bytes, int(p) + 1, 4));
+        p += 4;
+        if (p + nameLength + 4 > bytes.size()) {
+            return false;
+        }
+        std::string name = bytes.substr(p, nameLength);
+        p += nameLength;
+        const auto dataLength = static_cast<std::size_t>(BytesToNum(bytes, int(p) + 1, 4));
+        p += 4;
+        if (p + dataLength > bytes.size()) {
+            return false;
+        }
+        entries[name] = bytes.substr(p, dataLength);
+        p += dataLength;
+    }
+    return true;
+}
+
+Status FakeArchiveControl::ArchiveHasFile(const std::string& archive, const std::string& entry,
+                                          bool& has) {
+    std::map<std::string, std::string> entries;
+    if (!Parse(ReadFileBytes(archive), entries)) {
+        return Status::Fail("the archive is damaged");
+    }
+    has = entries.count(entry) > 0;
+    return Status::Ok();
+}
+
+Status FakeArchiveControl::ArchiveReadFile(const std::string& archive, const std::string& entry,
+                                           std::int32_t, std::int32_t, std::string& bytes) {
+    std::map<std::string, std::string> entries;
+    if (!Parse(ReadFileBytes(archive), entries) || !entries.count(entry)) {
+        return Status::Fail("the archive is damaged");
+    }
+    bytes = entries[entry];
+    return Status::Ok();
+}
+
+Status FakeArchiveControl::ArchiveAddFile(const std::string& archive, const std::string& diskFile,
+                                          const std::string& entry, std::int32_t) {
+    ++adds;
+    if (failAdd) {
+        return Status::Fail("the archive refused the entry");
+    }
+    std::map<std::string, std::string> entries;
+    if (std::filesystem::exists(archive) && !Parse(ReadFileBytes(archive), entries)) {
+        return Status::Fail("the archive is damaged");
+    }
+    entries[entry] = corruptAdd ? std::string("garbage") : ReadFileBytes(diskFile);
+    WriteFileBytes(archive, Build(entries));
+    return Status::Ok();
+}
+
+} // namespace tessary::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "scenario/archive_control.h"
+
+#include <map>
+#include <string>
+
+namespace tessary::test {
+
+// An archive control over a toy archive format (a valid MPQ header followed by named entries),
+// so scenario reading and writing can be tested without the real archive helper.
+class FakeArchiveControl : public ArchiveControl {
+public:
+    bool ArchiveReady() override { return ready; }
+    std::int32_t ArchiveError() override { return error; }
+    Status ArchiveHasFile(const std::string& archive, const std::string& entry, bool& has) override;
+    Status ArchiveReadFile(const std::string& archive, const std::string& entry, std::int32_t,
+                           std::int32_t, std::string& bytes) override;
+    Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
+                          const std::string& entry, std::int32_t) override;
+
+    static std::string Build(const std::map<std::string, std::string>& entries);
+    static bool Parse(const std::string& bytes, std::map<std::string, std::string>& entries);
+
+    bool ready = true;
+    std::int32_t error = 0;
+    bool failAdd = false;
+    bool corruptAdd = false; // stores different bytes than asked
+    int adds = 0;
+};
+
+} // namespace tessary::test
