@@ -1,0 +1,108 @@
+// tessary-archive-helper: the only program of the project that calls the archive library.
+// The command line is described in helper_protocol.h.
+
+#include "archive_helper/helper_protocol.h"
+#include "archive_helper/mpq_archive.h"
+#include "scenario/archive_control.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace tessary::helper {
+namespace {
+
+void Write(const char* data, std::size_t size) {
+    if (size > 0 && std::fwrite(data, 1, size, stdout) != size) {
+        throw ArchiveFailure("Cannot write to standard output");
+    }
+}
+
+void Write(const std::string& text) {
+    Write(text.data(), text.size());
+}
+
+bool NothingAt(const std::string& path) {
+    std::error_code ec;
+    const auto state = std::filesystem::symlink_status(path, ec);
+    return state.type() == std::filesystem::file_type::not_found;
+}
+
+void Has(const std::string& archive, const std::string& entry) {
+    Write(MpqArchive::OpenForReading(archive).HasEntry(entry) ? YesAnswer : NoAnswer);
+}
+
+void Read(const std::string& archive, const std::string& entry) {
+    MpqArchive::OpenForReading(archive).ReadEntry(
+        entry, [](const char* data, std::size_t size) { Write(data, size); });
+}
+
+void Add(const std::string& archive, const std::string& diskFile, const std::string& entry) {
+    // The library would store an empty entry for a disk file it cannot open, so look first.
+    if (std::FILE* file = std::fopen(diskFile.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        throw ArchiveFailure("Cannot read the file to be stored in the archive");
+    }
+    MpqArchive mpq =
+        NothingAt(archive) ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
+    mpq.AddEntry(diskFile, entry);
+    mpq.Close();
+}
+
+void List(const std::string& archive) {
+    auto entries = MpqArchive::OpenForReading(archive).List({ScenarioEntry});
+    for (const auto& e : entries) {
+        char numbers[64];
+        std::snprintf(numbers, sizeof numbers, "%u\t%u\t0x%08X\t", static_cast<unsigned>(e.size),
+                      static_cast<unsigned>(e.compressedSize), static_cast<unsigned>(e.flags));
+        Write(numbers + e.name + "\n");
+    }
+}
+
+int Run(const std::vector<std::string>& args) {
+    const auto is = [&](const char* command, std::size_t operands) {
+        return !args.empty() && args[0] == command && args.size() == operands + 1;
+    };
+    if (is(PingCommand, 0)) {
+        Write(ReadyAnswer);
+    } else if (is(HasCommand, 2)) {
+        Has(args[1], args[2]);
+    } else if (is(ReadCommand, 2)) {
+        Read(args[1], args[2]);
+    } else if (is(AddCommand, 3)) {
+        Add(args[1], args[2], args[3]);
+    } else if (is(ListCommand, 1)) {
+        List(args[1]);
+    } else {
+        std::fputs("Usage: tessary-archive-helper ping | has ARCHIVE ENTRY | read ARCHIVE ENTRY | "
+                   "add ARCHIVE DISKFILE ENTRY | list ARCHIVE\n",
+                   stderr);
+        return ExitUsage;
+    }
+    if (std::fflush(stdout) != 0) {
+        throw ArchiveFailure("Cannot write to standard output");
+    }
+    return ExitOk;
+}
+
+} // namespace
+} // namespace tessary::helper
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    try {
+        return tessary::helper::Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+    }
+    return tessary::helper::ExitFailed;
+}

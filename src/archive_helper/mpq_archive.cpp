@@ -1,0 +1,237 @@
+#include "archive_helper/mpq_archive.h"
+
+#include <StormLib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace tessary::helper {
+
+namespace {
+
+// Entries are read in pieces of this size, so reading never holds a whole entry in memory.
+constexpr DWORD ReadPieceSize = 64 * 1024;
+constexpr DWORD NewArchiveFileCount = 1024;
+
+// The library reports its own codes beside the system's error numbers.
+std::string ErrorText(DWORD code) {
+    switch (code) {
+    case ERROR_BAD_FORMAT:
+        return "the file is not a valid MPQ archive";
+    case ERROR_HANDLE_EOF:
+        return "the data ends before its declared length";
+    case ERROR_CAN_NOT_COMPLETE:
+        return "the archive library could not complete the operation";
+    case ERROR_FILE_CORRUPT:
+        return "the archive is damaged";
+    case ERROR_AVI_FILE:
+        return "the file is a video, not an MPQ archive";
+    case ERROR_UNKNOWN_FILE_KEY:
+        return "the entry's encryption key cannot be found";
+    case ERROR_CHECKSUM_ERROR:
+        return "a checksum of the entry does not match";
+    case ERROR_INTERNAL_FILE:
+        return "the entry is one of the archive's own files";
+    case ERROR_FILE_INCOMPLETE:
+        return "part of the entry is missing";
+    case ERROR_MARKED_FOR_DELETE:
+        return "the entry is marked as deleted";
+    case ERROR_UNKNOWN_FILE_NAMES:
+        return "the names of some entries are unknown";
+    default:
+        break;
+    }
+    if (code == ERROR_SUCCESS) {
+        return "the archive library gave no reason";
+    }
+    return std::strerror(static_cast<int>(code));
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw ArchiveFailure(what + ": " + ErrorText(GetLastError()));
+}
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+class OpenEntry {
+public:
+    OpenEntry(HANDLE archive, const std::string& name) : name_(name) {
+        if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &handle_)) {
+            Fail("Cannot open the entry " + Quoted(name));
+        }
+    }
+    ~OpenEntry() { SFileCloseFile(handle_); }
+    OpenEntry(const OpenEntry&) = delete;
+    OpenEntry& operator=(const OpenEntry&) = delete;
+
+    HANDLE handle() const { return handle_; }
+
+private:
+    HANDLE handle_ = nullptr;
+    std::string name_;
+};
+
+} // namespace
+
+MpqArchive::MpqArchive(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+
+MpqArchive::MpqArchive(MpqArchive&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+
+MpqArchive::~MpqArchive() {
+    if (handle_ != nullptr) {
+        SFileCloseArchive(handle_);
+    }
+}
+
+MpqArchive MpqArchive::OpenForReading(const std::string& path) {
+    HANDLE handle = nullptr;
+    // Scenario archives are always of the first format; protectors put nonsense into the
+    // header fields of later formats, so those fields are never read.
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY, &handle)) {
+        Fail("Cannot open the archive");
+    }
+    return MpqArchive(handle, path);
+}
+
+MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
+    HANDLE handle = nullptr;
+    // The library opens an archive read-only when it is told to force the first format, so the
+    // header decides here; a scenario archive's header says format version 0 in any case.
+    if (!SFileOpenArchive(path.c_str(), 0, 0, &handle)) {
+        Fail("Cannot open the archive for writing");
+    }
+    return MpqArchive(handle, path);
+}
+
+MpqArchive MpqArchive::Create(const std::string& path) {
+    HANDLE handle = nullptr;
+    if (!SFileCreateArchive(path.c_str(), MPQ_CREATE_ARCHIVE_V1 | MPQ_CREATE_LISTFILE,
+                            NewArchiveFileCount, &handle)) {
+        Fail("Cannot create a new archive");
+    }
+    return MpqArchive(handle, path);
+}
+
+bool MpqArchive::HasEntry(const std::string& name) {
+    if (SFileHasFile(handle_, name.c_str())) {
+        return true;
+    }
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    Fail("Cannot look for the entry " + Quoted(name));
+}
+
+void MpqArchive::ReadEntry(const std::string& name,
+                           const std::function<void(const char*, std::size_t)>& sink) {
+    OpenEntry entry(handle_, name);
+    DWORD high = 0;
+    const DWORD size = SFileGetFileSize(entry.handle(), &high);
+    if (size == SFILE_INVALID_SIZE || high != 0) {
+        Fail("Cannot find the size of the entry " + Quoted(name));
+    }
+    std::string piece(std::min(size, ReadPieceSize), '\0');
+    DWORD left = size;
+    while (left > 0) {
+        const DWORD wanted = std::min(left, ReadPieceSize);
+        DWORD got = 0;
+        if (!SFileReadFile(entry.handle(), piece.data(), wanted, &got, nullptr)) {
+            Fail("Cannot read the entry " + Quoted(name));
+        }
+        if (got != wanted) {
+            SetLastError(ERROR_HANDLE_EOF);
+            Fail("Cannot read the entry " + Quoted(name));
+        }
+        sink(piece.data(), got);
+        left -= got;
+    }
+}
+
+bool MpqArchive::OpenByName(const std::string& name) {
+    HANDLE entry = nullptr;
+    if (SFileOpenFileEx(handle_, name.c_str(), SFILE_OPEN_FROM_MPQ, &entry)) {
+        SFileCloseFile(entry);
+        return true;
+    }
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    Fail("Cannot open the entry " + Quoted(name));
+}
+
+std::uint32_t MpqArchive::MaxFileCount() {
+    DWORD count = 0;
+    if (!SFileGetFileInfo(handle_, SFileMpqMaxFileCount, &count, sizeof(count), nullptr)) {
+        Fail("Cannot read the size of the archive's entry table");
+    }
+    return count;
+}
+
+void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) {
+    // The library replaces an entry only when it knows the entry's name (and aborts otherwise);
+    // protected maps leave the scenario entry out of their list file, so open it by name first.
+    OpenByName(name);
+
+    // The game's map loader reads only imploded and deflated entries; implode is its own format.
+    const DWORD flags = MPQ_FILE_IMPLODE | MPQ_FILE_REPLACEEXISTING;
+    if (SFileAddFileEx(handle_, diskFile.c_str(), name.c_str(), flags, MPQ_COMPRESSION_PKWARE,
+                       MPQ_COMPRESSION_NEXT_SAME)) {
+        return;
+    }
+    // A full entry table shows as "disk full"; grow it and try once more.
+    if (GetLastError() != ERROR_DISK_FULL) {
+        Fail("Cannot store the entry " + Quoted(name));
+    }
+    const std::uint32_t grown = std::max<std::uint32_t>(MaxFileCount() * 2, NewArchiveFileCount);
+    if (!SFileSetMaxFileCount(handle_, grown)) {
+        Fail("Cannot make room for the entry " + Quoted(name));
+    }
+    if (!SFileAddFileEx(handle_, diskFile.c_str(), name.c_str(), flags, MPQ_COMPRESSION_PKWARE,
+                        MPQ_COMPRESSION_NEXT_SAME)) {
+        Fail("Cannot store the entry " + Quoted(name));
+    }
+}
+
+std::vector<EntryInfo> MpqArchive::List(const std::vector<std::string>& knownNames) {
+    for (const auto& name : knownNames) {
+        OpenByName(name);
+    }
+    std::vector<EntryInfo> entries;
+    SFILE_FIND_DATA found{};
+    HANDLE search = SFileFindFirstFile(handle_, "*", &found, nullptr);
+    if (search == nullptr) {
+        if (GetLastError() == ERROR_NO_MORE_FILES) {
+            return entries;
+        }
+        Fail("Cannot list the archive's entries");
+    }
+    do {
+        entries.push_back({found.cFileName, found.dwFileSize, found.dwCompSize, found.dwFileFlags});
+    } while (SFileFindNextFile(search, &found));
+    const DWORD ended = GetLastError();
+    SFileFindClose(search);
+    if (ended != ERROR_NO_MORE_FILES) {
+        SetLastError(ended);
+        Fail("Cannot list the archive's entries");
+    }
+    return entries;
+}
+
+void MpqArchive::Close() {
+    HANDLE handle = std::exchange(handle_, nullptr);
+    if (!SFileFlushArchive(handle)) {
+        const DWORD error = GetLastError();
+        SFileCloseArchive(handle);
+        SetLastError(error);
+        Fail("Cannot write the archive's changes");
+    }
+    if (!SFileCloseArchive(handle)) {
+        Fail("Cannot close the archive");
+    }
+}
+
+} // namespace tessary::helper

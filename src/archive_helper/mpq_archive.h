@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tessary::helper {
+
+// Any failure of an archive operation. The text is one sentence saying why, ready for the user.
+class ArchiveFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct EntryInfo {
+    std::string name;
+    std::uint32_t size = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t flags = 0;
+};
+
+// One open MPQ archive. Every method throws ArchiveFailure when the archive library reports a
+// failure; nothing is ever reported as success that the library did not confirm.
+class MpqArchive {
+public:
+    static MpqArchive OpenForReading(const std::string& path);
+    static MpqArchive OpenForWriting(const std::string& path);
+    // A new archive of format version 0 with room for at least 1024 entries.
+    static MpqArchive Create(const std::string& path);
+
+    MpqArchive(MpqArchive&& other) noexcept;
+    MpqArchive& operator=(MpqArchive&&) = delete;
+    MpqArchive(const MpqArchive&) = delete;
+    MpqArchive& operator=(const MpqArchive&) = delete;
+    // Closes an archive that Close() did not, without reporting (only reached after a failure).
+    ~MpqArchive();
+
+    bool HasEntry(const std::string& name);
+    // Hands the entry's bytes to `sink` piece by piece, so no more than one piece is held.
+    void ReadEntry(const std::string& name,
+                   const std::function<void(const char*, std::size_t)>& sink);
+    // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
+    void AddEntry(const std::string& diskFile, const std::string& name);
+    // Every entry; `knownNames` are opened by name first so that entries the list file does not
+    // name still appear under their real names.
+    std::vector<EntryInfo> List(const std::vector<std::string>& knownNames);
+    // Writes every change to the file and closes it.
+    void Close();
+
+private:
+    MpqArchive(void* handle, std::string path);
+    // Makes the library learn the entry's name, which it needs before it may replace the entry.
+    // Gives false when the archive holds no entry of that name.
+    bool OpenByName(const std::string& name);
+    std::uint32_t MaxFileCount();
+
+    void* handle_ = nullptr;
+    std::string path_;
+};
+
+} // namespace tessary::helper

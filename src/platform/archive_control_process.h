@@ -1,0 +1,61 @@
+#pragma once
+
+#include "scenario/archive_control.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+struct ArchiveEntryInfo {
+    std::string name;
+    std::uint32_t size = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t flags = 0; // the archive format's entry flags (0x100: PKWARE implode)
+};
+
+// The archive control. Each operation runs the archive helper program once, so a damaged or
+// hostile archive can end only the helper: a helper that crashes, hangs, cannot be started or
+// reports a failure gives a failed Status here, never an exception.
+class ProcessArchiveControl : public ArchiveControl {
+public:
+    static constexpr std::chrono::milliseconds DefaultTimeout{60000};
+
+    explicit ProcessArchiveControl(std::string helperPath,
+                                   std::chrono::milliseconds timeout = DefaultTimeout);
+
+    // The helper's path beside the program in `applicationFolder`.
+    static std::string ArchiveHelperPath(const std::string& applicationFolder);
+
+    // True when the helper starts and answers.
+    bool ArchiveReady() override;
+    // Always 0: no reason code of the old control applies to this one.
+    std::int32_t ArchiveError() override;
+
+    Status ArchiveHasFile(const std::string& archive, const std::string& entry,
+                          bool& has) override;
+    // `first` bytes are skipped; a negative `count` takes everything after them.
+    Status ArchiveReadFile(const std::string& archive, const std::string& entry,
+                           std::int32_t first, std::int32_t count, std::string& bytes) override;
+    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced.
+    Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
+                          const std::string& entry, std::int32_t flags) override;
+
+    // Every entry of the archive, the scenario entry under its name even when unlisted.
+    Status ListEntries(const std::string& archive, std::vector<ArchiveEntryInfo>& entries);
+
+    const std::string& HelperPath() const { return helperPath_; }
+    // Why the last ArchiveReady() gave false; empty after one that gave true.
+    const std::string& NotReadyReason() const { return notReadyReason_; }
+
+private:
+    Status Run(const std::vector<std::string>& arguments, std::string& output);
+
+    std::string helperPath_;
+    std::chrono::milliseconds timeout_;
+    std::string notReadyReason_;
+};
+
+} // namespace tessary

@@ -1,0 +1,263 @@
+#include "platform/child_process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace tessary {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+    void Close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Both ends close on exec, so a child started meanwhile by another thread never holds them.
+bool MakePipe(Descriptor& readEnd, Descriptor& writeEnd, std::string& error) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    readEnd = Descriptor(fds[0]);
+    writeEnd = Descriptor(fds[1]);
+    return true;
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup(int outWrite, int errWrite) {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions_, outWrite, 1);
+        posix_spawn_file_actions_adddup2(&actions_, errWrite, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        // Descriptors opened elsewhere without close-on-exec must not reach the child either.
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+#endif
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        sigset_t all;
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSetup() {
+        posix_spawnattr_destroy(&attributes_);
+        posix_spawn_file_actions_destroy(&actions_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+};
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+// Reaps the child; gives false (with the error text) when its end cannot be observed.
+bool WaitFor(pid_t pid, int options, int& status, bool& ended, std::string& error) {
+    for (;;) {
+        const pid_t got = ::waitpid(pid, &status, options);
+        if (got == pid) {
+            ended = true;
+            return true;
+        }
+        if (got == 0) {
+            ended = false;
+            return true;
+        }
+        if (errno != EINTR) {
+            error = std::strerror(errno);
+            return false;
+        }
+    }
+}
+
+void Kill(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    bool ended = false;
+    std::string ignored;
+    WaitFor(pid, 0, status, ended, ignored);
+}
+
+// Reads whatever is ready; gives false at the end of the stream.
+bool ReadSome(Descriptor& from, std::string& into) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            into.append(buffer, static_cast<std::size_t>(got));
+            return true;
+        }
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        from.Close();
+        return false;
+    }
+}
+
+void SleepBriefly(int milliseconds) {
+    timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
+    ::nanosleep(&pause, nullptr);
+}
+
+} // namespace
+
+ChildProcessResult RunChildProcess(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const ChildProcessLimits& limits) {
+    using Outcome = ChildProcessResult::Outcome;
+    ChildProcessResult result;
+    const auto deadline = Clock::now() + limits.timeout;
+
+    Descriptor outRead, outWrite, errRead, errWrite;
+    if (!MakePipe(outRead, outWrite, result.error) || !MakePipe(errRead, errWrite, result.error)) {
+        result.outcome = Outcome::NotStarted;
+        return result;
+    }
+
+    std::vector<std::string> argvStrings;
+    argvStrings.reserve(arguments.size() + 1);
+    argvStrings.push_back(program);
+    argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStrings) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    {
+        SpawnSetup setup(outWrite.get(), errWrite.get());
+        const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(),
+                                         setup.attributes(), argv.data(), environ);
+        if (failed != 0) {
+            result.outcome = Outcome::NotStarted;
+            result.error = std::strerror(failed);
+            return result;
+        }
+    }
+    outWrite.Close();
+    errWrite.Close();
+
+    while (outRead.open() || errRead.open()) {
+        pollfd watched[2];
+        Descriptor* sources[2];
+        std::string* sinks[2];
+        nfds_t count = 0;
+        if (outRead.open()) {
+            watched[count] = {outRead.get(), POLLIN, 0};
+            sources[count] = &outRead;
+            sinks[count++] = &result.standardOutput;
+        }
+        if (errRead.open()) {
+            watched[count] = {errRead.get(), POLLIN, 0};
+            sources[count] = &errRead;
+            sinks[count++] = &result.standardError;
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) {
+            Kill(pid);
+            result.outcome = Outcome::TimedOut;
+            return result;
+        }
+        const int ready = ::poll(watched, count, left);
+        if (ready < 0 && errno != EINTR) {
+            Kill(pid);
+            result.outcome = Outcome::EndUnknown;
+            result.error = std::strerror(errno);
+            return result;
+        }
+        for (nfds_t i = 0; ready > 0 && i < count; ++i) {
+            if (watched[i].revents != 0) {
+                ReadSome(*sources[i], *sinks[i]);
+                if (sinks[i]->size() > limits.maxOutputBytes) {
+                    Kill(pid);
+                    result.outcome = Outcome::OutputTooLarge;
+                    return result;
+                }
+            }
+        }
+    }
+
+    // Both streams are closed; the child is ending or has ended.
+    int status = 0;
+    bool ended = false;
+    int pause = 1;
+    for (;;) {
+        if (!WaitFor(pid, WNOHANG, status, ended, result.error)) {
+            result.outcome = Outcome::EndUnknown;
+            return result;
+        }
+        if (ended) {
+            break;
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) {
+            Kill(pid);
+            result.outcome = Outcome::TimedOut;
+            return result;
+        }
+        SleepBriefly(std::min(pause, left));
+        pause = std::min(pause * 2, 20);
+    }
+    if (WIFSIGNALED(status)) {
+        result.outcome = Outcome::Signalled;
+        result.signal = WTERMSIG(status);
+    } else {
+        result.outcome = Outcome::Exited;
+        result.exitCode = WEXITSTATUS(status);
+    }
+    return result;
+}
+
+} // namespace tessary
