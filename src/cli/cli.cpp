@@ -1,11 +1,80 @@
 #include "cli/cli.h"
 
+#include "cli/cli_context.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_process_environment.h"
+#include "tessary_version.h"
+
 #include <ostream>
 
 namespace tessary::cli {
 
-int Run(int, char**, std::ostream&, std::ostream& err) {
-    err << "tessary-cli: no command given\n";
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    int (*run)(CliContext&, const Args&, std::ostream&, std::ostream&);
+};
+
+const Command kCommands[] = {
+    {"info", "info [--json] MAP...",
+     "Show each scenario's kind, chunk length, sections, map size and ISOM length.", RunInfo},
+    {"save", "save MAP [OUT]",
+     "Read MAP and write it back unchanged, to OUT when given (the kind follows OUT's ending:\n"
+     "      \".chk\" gives a raw chunk file, anything else an archive).",
+     RunSave},
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: tessary-cli COMMAND [ARGUMENTS]\n\n"
+           "Rewrites the ISOM section of StarCraft scenarios (.scm, .scx, .chk) without a "
+           "window.\nEvery command saves safely: the file is replaced only once its new "
+           "content is complete.\n\nCommands:\n";
+    for (const Command& command : kCommands) {
+        out << "  " << command.usage << "\n      " << command.summary << "\n";
+    }
+    out << "\nExit status: 0 success, 1 usage error or value out of range, 2 a file could not "
+           "be read or written (nothing was changed).\n";
+}
+
+} // namespace
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) {
+        PrintHelp(err);
+        return ExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(out);
+        return ExitOk;
+    }
+    if (args[0] == "--version") {
+        out << "tessary-cli " << version::Text << "\n";
+        return ExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] != command.name) {
+            continue;
+        }
+        const Args rest(args.begin() + 1, args.end());
+        for (const std::string& arg : rest) {
+            if (arg == "--help" || arg == "-h") {
+                out << "Usage: tessary-cli " << command.usage << "\n" << command.summary << "\n";
+                return ExitOk;
+            }
+        }
+        PosixFileSystem fs;
+        PosixProcessEnvironment environment;
+        ProcessArchiveControl mpq(
+            ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
+        CliContext context{fs, mpq};
+        return command.run(context, rest, out, err);
+    }
+    err << "tessary-cli: unknown command \"" << args[0] << "\". Try tessary-cli --help.\n";
     return ExitUsage;
 }
 

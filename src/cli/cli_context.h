@@ -1,0 +1,24 @@
+#pragma once
+
+#include "scenario/archive_control.h"
+#include "scenario/file_system.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tessary::cli {
+
+// What every command works with: the file system and the archive control.
+struct CliContext {
+    FileSystem& fs;
+    ArchiveControl& mpq;
+};
+
+using Args = std::vector<std::string>;
+
+// Each command takes the arguments after its name and gives the exit status.
+int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+
+} // namespace tessary::cli

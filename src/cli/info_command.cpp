@@ -1,0 +1,147 @@
+#include "cli/cli.h"
+#include "cli/cli_context.h"
+
+#include "scenario/byte_codec.h"
+#include "scenario/mpq_header.h"
+#include "scenario/scenario_io.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace tessary::cli {
+
+namespace {
+
+struct MapInfo {
+    std::string path;
+    std::int32_t headerOffset = -1;
+    std::size_t chunkLength = 0;
+    SectionList sects;
+    std::int32_t width = 0, height = 0;
+    bool hasIsom = false;
+    std::size_t isomLength = 0;
+    std::uint64_t isomLayoutLength = 0;
+};
+
+// Section names are raw bytes; anything unprintable is shown as an escape.
+std::string Printable(const std::string& bytes, bool json) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        char buffer[8];
+        if (json && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(buffer, sizeof buffer, json ? "\\u%04x" : "\\x%02x", c);
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+void PrintText(const MapInfo& info, std::ostream& out) {
+    out << info.path << "\n";
+    if (info.headerOffset >= 0) {
+        out << "  kind: MPQ archive (header at offset " << info.headerOffset << ")\n";
+    } else {
+        out << "  kind: raw chunk file\n";
+    }
+    out << "  chunk data: " << info.chunkLength << " bytes in " << info.sects.SlotCount() - 1
+        << " sections\n";
+    out << "  map size (DIM): " << info.width << " x " << info.height << "\n";
+    if (info.hasIsom) {
+        out << "  ISOM: " << info.isomLength << " bytes; the layout of " << info.width << " x "
+            << info.height << " needs " << info.isomLayoutLength << "\n";
+    } else {
+        out << "  ISOM: none\n";
+    }
+    out << "  sections (name, declared length, bytes present):\n";
+    for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
+        const SectRec& rec = info.sects.Slot(i);
+        out << "    \"" << Printable(rec.ID, false) << "\" " << rec.Size << " " << rec.Data.size()
+            << "\n";
+    }
+}
+
+void PrintJson(const MapInfo& info, std::ostream& out) {
+    out << "  {\"path\": \"" << Printable(info.path, true) << "\", \"kind\": \""
+        << (info.headerOffset >= 0 ? "archive" : "chunk") << "\"";
+    if (info.headerOffset >= 0) {
+        out << ", \"headerOffset\": " << info.headerOffset;
+    }
+    out << ", \"chunkLength\": " << info.chunkLength << ", \"width\": " << info.width
+        << ", \"height\": " << info.height;
+    if (info.hasIsom) {
+        out << ", \"isomLength\": " << info.isomLength
+            << ", \"isomLayoutLength\": " << info.isomLayoutLength;
+    }
+    out << ", \"sections\": [";
+    for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
+        const SectRec& rec = info.sects.Slot(i);
+        out << (i > 1 ? ", " : "") << "{\"name\": \"" << Printable(rec.ID, true)
+            << "\", \"size\": " << rec.Size << ", \"present\": " << rec.Data.size() << "}";
+    }
+    out << "]}";
+}
+
+} // namespace
+
+int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            err << "tessary-cli info: unknown option \"" << arg << "\".\n";
+            return ExitUsage;
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.empty()) {
+        err << "tessary-cli info: give at least one scenario file.\n";
+        return ExitUsage;
+    }
+    int status = ExitOk;
+    bool firstJson = true;
+    if (json) {
+        out << "[\n";
+    }
+    for (const std::string& path : paths) {
+        MapInfo info;
+        info.path = path;
+        const ReadResult read = ReadSects(context.fs, context.mpq, path, info.sects);
+        if (read.outcome != ReadOutcome::Read) {
+            err << read.status.reason() << "\n";
+            status = ExitFileError;
+            continue;
+        }
+        info.headerOffset = FindMpqHeader(context.fs, path);
+        info.chunkLength = info.sects.JoinSects().size();
+        const std::string& dim = info.sects.Find("DIM ").Data;
+        info.width = static_cast<std::int32_t>(BytesToNum(dim, 1, 2));
+        info.height = static_cast<std::int32_t>(BytesToNum(dim, 3, 2));
+        std::int32_t isomSlot = 0;
+        info.sects.FindSect("ISOM", isomSlot);
+        info.hasIsom = isomSlot != 0;
+        info.isomLength = info.sects.Slot(isomSlot).Data.size();
+        info.isomLayoutLength = (static_cast<std::uint64_t>(info.width) / 2 + 1) * 8 *
+                                (static_cast<std::uint64_t>(info.height) + 1);
+        if (json) {
+            out << (firstJson ? "" : ",\n");
+            firstJson = false;
+            PrintJson(info, out);
+        } else {
+            PrintText(info, out);
+        }
+    }
+    if (json) {
+        out << "\n]\n";
+    }
+    return status;
+}
+
+} // namespace tessary::cli

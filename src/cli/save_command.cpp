@@ -1,0 +1,31 @@
+#include "cli/cli.h"
+#include "cli/cli_context.h"
+
+#include "scenario/scenario_io.h"
+
+#include <ostream>
+
+namespace tessary::cli {
+
+int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args.size() > 2 || args[0].empty() || args[0][0] == '-') {
+        err << "tessary-cli save: give one scenario file and, optionally, where to save it.\n";
+        return ExitUsage;
+    }
+    const std::string& source = args[0];
+    const std::string& target = args.size() == 2 ? args[1] : source;
+    SectionList sects;
+    const ReadResult read = ReadSects(context.fs, context.mpq, source, sects);
+    if (read.outcome != ReadOutcome::Read) {
+        err << read.status.reason() << "\n";
+        return ExitFileError;
+    }
+    if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
+        err << written.reason() << "\n";
+        return ExitFileError;
+    }
+    out << "Saved \"" << target << "\".\n";
+    return ExitOk;
+}
+
+} // namespace tessary::cli

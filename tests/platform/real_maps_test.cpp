@@ -1,0 +1,108 @@
+#include "isom/map_document.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "scenario/mpq_header.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+
+namespace tessary {
+namespace {
+
+// Every real map through the same code the map window uses: read through the archive helper,
+// written back as a raw chunk file, in place as an archive, and converted both ways.
+class RealMapsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    // The entries other than the scenario data and the archive's own bookkeeping, by size:
+    // entries the list file does not name get names from their slot, which a save may move.
+    std::multiset<std::uint32_t> OtherEntries(const std::string& archive) {
+        std::vector<ArchiveEntryInfo> entries;
+        EXPECT_TRUE(mpq.ListEntries(archive, entries)) << archive;
+        std::multiset<std::uint32_t> sizes;
+        for (const auto& e : entries) {
+            if (e.name != ScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
+                sizes.insert(e.size);
+            }
+        }
+        return sizes;
+    }
+
+    test::TempDir dir;
+    PosixFileSystem fs;
+    ProcessArchiveControl mpq{std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper"};
+};
+
+TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
+    const std::string name = std::filesystem::path(GetParam()).filename().string();
+    const std::string copy = dir.file(name);
+    std::filesystem::copy_file(GetParam(), copy);
+    const auto entriesBefore = OtherEntries(copy);
+
+    std::string entry;
+    ASSERT_TRUE(mpq.ArchiveReadFile(copy, ScenarioEntry, 0, -1, entry));
+
+    MapDocument doc(fs, mpq, copy);
+    ASSERT_TRUE(doc.LoadMap());
+    EXPECT_EQ(doc.Sects().JoinSects(), entry);
+    EXPECT_GT(doc.MapWid, 0);
+
+    // Saved as a raw chunk file: exactly the archive's entry.
+    const std::string chk = dir.file("map.chk");
+    ASSERT_TRUE(doc.WriteSects(chk));
+    EXPECT_EQ(test::ReadFileBytes(chk), entry);
+
+    // Saved in place with no box changed: every entry kept, the scenario entry identical and
+    // stored the way the game reads it.
+    IsomEditParams unchanged;
+    unchanged.NewWid = static_cast<std::uint32_t>(doc.MapWid);
+    unchanged.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+    ASSERT_TRUE(doc.SaveMap(unchanged));
+    EXPECT_EQ(FindMpqHeader(fs, copy), 0);
+    EXPECT_EQ(OtherEntries(copy), entriesBefore);
+    std::string reread;
+    ASSERT_TRUE(mpq.ArchiveReadFile(copy, ScenarioEntry, 0, -1, reread));
+    EXPECT_EQ(reread, entry);
+    std::vector<ArchiveEntryInfo> entries;
+    ASSERT_TRUE(mpq.ListEntries(copy, entries));
+    for (const auto& e : entries) {
+        if (e.name == ScenarioEntry) {
+            EXPECT_NE(e.flags & 0x100u, 0u) << "the scenario entry is imploded";
+        }
+    }
+
+    // A raw chunk file saved as a new archive and back gives the same bytes.
+    MapDocument raw(fs, mpq, chk);
+    ASSERT_TRUE(raw.LoadMap());
+    const std::string fresh = dir.file("fresh.scm");
+    ASSERT_TRUE(raw.WriteSects(fresh));
+    EXPECT_EQ(FindMpqHeader(fs, fresh), 0);
+    MapDocument back(fs, mpq, fresh);
+    ASSERT_TRUE(back.LoadMap());
+    ASSERT_TRUE(back.WriteSects(dir.file("back.chk")));
+    EXPECT_EQ(test::ReadFileBytes(dir.file("back.chk")), entry);
+
+    // Nothing but the files made here remains in the folder.
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        files.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{name, "map.chk", "fresh.scm", "back.chk"}));
+}
+
+std::string MapName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : std::filesystem::path(info.param).stem().string()) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, RealMapsTest, ::testing::ValuesIn(test::RealMaps()), MapName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealMapsTest);
+
+} // namespace
+} // namespace tessary
