@@ -45,9 +45,9 @@ std::int64_t ReferenceScan(const std::string& file) {
 // Bytes placed in front of the input: none, or enough to move the input's start to a little
 // before or after a window boundary, filled with a byte that may itself be a signature piece.
 std::string Padding(FuzzedDataProvider& in) {
-    // Half the files are the input alone: small files run thousands of times faster.
-    const auto kind = in.ConsumeIntegralInRange<int>(0, 3);
-    if (kind < 2) {
+    // Most files are the input alone: they run hundreds of times faster than padded ones.
+    const auto kind = in.ConsumeIntegralInRange<int>(0, 7);
+    if (kind < 6) {
         return {};
     }
     const auto boundary =
@@ -55,7 +55,7 @@ std::string Padding(FuzzedDataProvider& in) {
     const auto shift = in.ConsumeIntegralInRange<int>(-40, 40);
     const std::size_t length = boundary + static_cast<std::size_t>(shift);
     std::string padding(length, static_cast<char>(in.ConsumeIntegral<std::uint8_t>()));
-    if (kind == 3) {
+    if (kind == 7) {
         // A decoy: a signature with a bad version just before the boundary.
         const std::string decoy("MPQ\x1A\x20\0\0\0\0\0\0\0\1\0", 14);
         const std::size_t at = length - std::min<std::size_t>(length, 20);
