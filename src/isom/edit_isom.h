@@ -10,9 +10,9 @@ namespace tessary {
 // What the map window's boxes say, read when an edit runs.
 struct IsomEditParams {
     bool UseNewIsom = false;
-    std::uint32_t NewWid = 0, NewHei = 0;                           // 0..256
-    std::uint32_t X1 = 0, Y1 = 0;                                   // "Read from"
-    std::uint32_t X2 = 0, Y2 = 0;                                   // "Place at"
+    std::uint32_t NewWid = 0, NewHei = 0; // 0..256
+    std::uint32_t X1 = 0, Y1 = 0;         // "Read from"
+    std::uint32_t X2 = 0, Y2 = 0;         // "Place at"
     std::uint32_t itFlags = 0, iTile = 1, iBorder = 0, ibFlags = 0; // 0..15
 };
 
