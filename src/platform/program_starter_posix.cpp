@@ -44,8 +44,9 @@ bool IsNativeExecutable(const std::string& path) {
     return got >= 2 && magic[0] == '#' && magic[1] == '!';
 }
 
-// The first executable "wine" in the PATH's folders; empty when there is none. Empty entries
-// (the working folder) are skipped, so a file lying in the map folder is never run.
+// The first executable "wine" in the PATH's folders; empty when there is none. Only absolute
+// folders count: an empty or relative entry would name the working folder, and a file lying in
+// a map folder must never be run.
 std::string FindWine() {
     const char* path = std::getenv("PATH");
     if (path == nullptr) {
@@ -59,7 +60,7 @@ std::string FindWine() {
             end = entries.size();
         }
         std::string folder = entries.substr(start, end - start);
-        if (!folder.empty()) {
+        if (!folder.empty() && folder.front() == '/') {
             std::string candidate = folder + (folder.back() == '/' ? "" : "/") + "wine";
             struct stat info {};
             if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

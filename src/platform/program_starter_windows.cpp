@@ -1,6 +1,11 @@
 #include "platform/program_starter_windows.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <string>
@@ -36,7 +41,7 @@ Status WindowsProgramStarter::Start(const ProgramCommand& command) {
     commandLine.push_back('\0');
 
     STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
+    startup.cb = static_cast<DWORD>(sizeof startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};

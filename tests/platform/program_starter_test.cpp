@@ -125,7 +125,7 @@ TEST(PosixProgramStarter, HandsAWindowsProgramToWineWithZDrivePaths) {
     test::WriteFileBytes(editor, std::string("MZ\x90\0\x03\0\0\0", 8));
     const std::string caption = dir.file("my map.scx");
 
-    PathGuard path("/nonexistent-folder::" + (dir.path() / "bin").string() + ":/usr/bin:/bin");
+    PathGuard path("/nonexistent-folder::relative:" + (dir.path() / "bin").string() + ":/usr/bin:/bin");
     PosixProgramStarter starter;
     Status started = starter.Start({editor, {caption}, editor + " " + caption});
     ASSERT_TRUE(started) << started.reason();
