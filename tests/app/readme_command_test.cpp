@@ -67,3 +67,40 @@ TEST(ShellTargetUrl, KeepsAddressesAndTurnsPathsIntoFileUrls) {
 
 } // namespace
 } // namespace tessary
+
+namespace tessary {
+namespace {
+
+// The guide the build puts beside the programs is found there and is whole rich text.
+TEST(ShippedReadme, LiesBesideTheProgramsAsBalancedRichText) {
+    PosixFileSystem files;
+    RecordingShell shell;
+    RecordingMessageBoxes messages;
+    ShowReadme(nullptr, TESSARY_BIN_DIR, files, shell, messages);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_TRUE(messages.shown.empty());
+
+    const std::string text = test::ReadFileBytes(shell.opened[0]);
+    ASSERT_EQ(text.rfind("{\\rtf1", 0), 0u);
+    int depth = 0;
+    std::size_t closedAt = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i; // an escaped character, "\{" "\}" "\\" among them
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0 && closedAt == std::string::npos) {
+            closedAt = i;
+        }
+        ASSERT_GE(depth, 0) << "at byte " << i;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(text.find_first_not_of("\r\n", closedAt + 1), std::string::npos)
+        << "text after the document's closing brace";
+    for (unsigned char c : text) {
+        ASSERT_LT(c, 128) << "rich text keeps other characters as escapes";
+    }
+}
+
+} // namespace
+} // namespace tessary
