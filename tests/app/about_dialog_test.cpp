@@ -121,7 +121,7 @@ TEST_F(AboutFixture, DrawsTheLinksInItalicSerifBlueOverGreyShadows) {
     ExpectShadowsUntouched();
 }
 
-TEST_F(AboutFixture, TheTextsFitAndTheShadowShows) {
+TEST_F(AboutFixture, TheTextsFitTheBox) {
     ShowBox();
     const QRect inside = box.rect();
     for (const char* name :
@@ -134,7 +134,10 @@ TEST_F(AboutFixture, TheTextsFitAndTheShadowShows) {
             << name << " runs under the OK button: its text is too long";
     }
     EXPECT_LE(Label("WebPage")->geometry().bottom(), Label("WebMail")->y());
+}
 
+TEST_F(AboutFixture, TheShadowShowsAlongTheLowerRightOfTheLink) {
+    ShowBox();
     QImage image = box.grab().toImage();
     int grey = 0;
     int blue = 0;
@@ -228,13 +231,18 @@ TEST_F(AboutFixture, PressingTurnsTheLinkRedAndTheClickOpensIt) {
 }
 
 TEST_F(AboutFixture, EnterClosesTheBoxAndEscapeDoesNot) {
-    ShowBox();
-    QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_TRUE(box.isVisible());
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        ShowBox();
+        // Keys go where the focus is (the OK button) and from there to the box.
+        QWidget* focus =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &box;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(box.isVisible());
 
-    QTest::keyClick(&box, Qt::Key_Return);
-    EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(box.result(), QDialog::Accepted);
+        QTest::keyClick(focus, enter);
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(AboutFixture, OkAndTheCloseCommandCloseTheBox) {
