@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -82,11 +83,15 @@ std::string AbsolutePath(const std::string& path) {
 // Waits for the child in the background so it never lingers as a zombie. Waiting for this one
 // child only leaves every other child of the process (the archive helper) to its own waiter.
 void ReapWhenDone(pid_t child) {
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // The editor runs all the same; only its exit status lingers until we end.
+    }
 }
 
 Status Spawn(const std::string& program, const std::vector<std::string>& arguments) {
@@ -119,9 +124,10 @@ Status Spawn(const std::string& program, const std::vector<std::string>& argumen
     sigemptyset(&noSignals);
     sigset_t defaultSignals;
     sigemptyset(&defaultSignals);
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2,
+    // Signals we ignore would stay ignored in the editor; it starts with the defaults.
+    for (int number : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2,
                        SIGTSTP, SIGTTIN, SIGTTOU}) {
-        sigaddset(&defaultSignals, signal);
+        sigaddset(&defaultSignals, number);
     }
     posix_spawnattr_setsigmask(&attributes, &noSignals);
     posix_spawnattr_setsigdefault(&attributes, &defaultSignals);

@@ -1,3 +1,4 @@
+#include "isom/caldrun_command.h"
 #include "platform/program_starter_posix.h"
 
 #include "support/temp_dir.h"
@@ -125,7 +126,8 @@ TEST(PosixProgramStarter, HandsAWindowsProgramToWineWithZDrivePaths) {
     test::WriteFileBytes(editor, std::string("MZ\x90\0\x03\0\0\0", 8));
     const std::string caption = dir.file("my map.scx");
 
-    PathGuard path("/nonexistent-folder::relative:" + (dir.path() / "bin").string() + ":/usr/bin:/bin");
+    PathGuard path("/nonexistent-folder::relative:" + (dir.path() / "bin").string() +
+                   ":/usr/bin:/bin");
     PosixProgramStarter starter;
     Status started = starter.Start({editor, {caption}, editor + " " + caption});
     ASSERT_TRUE(started) << started.reason();
@@ -165,6 +167,17 @@ TEST(PosixProgramStarter, AWindowsProgramWithoutWineIsAFailure) {
     Status started = starter.Start({editor, {"/maps/a.scx"}, editor + " /maps/a.scx"});
     ASSERT_FALSE(started);
     EXPECT_NE(started.reason().find("wine"), std::string::npos) << started.reason();
+}
+
+TEST(PosixProgramStarter, AMissingEditorGivesASentenceNamingItAndTheReason) {
+    TempDir dir;
+    PosixProgramStarter starter;
+    const std::string editor = DefaultCaldrunPath(dir.path().string());
+    Status started = StartCaldrun(starter, editor, "/maps/a b.scx");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.reason(), "Could not start the editor \"" + editor +
+                                    "\" on \"/maps/a b.scx\": No such file or directory. The map "
+                                    "was left as it was.");
 }
 
 TEST(WineDrivePath, PutsThePathOnTheZDriveWithBackslashes) {
