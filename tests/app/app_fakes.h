@@ -2,6 +2,7 @@
 
 #include "app/app_services.h"
 #include "platform/posix_file_system.h"
+#include "recording_shell.h"
 #include "support/fake_archive_control.h"
 
 #include <deque>
@@ -39,18 +40,6 @@ private:
         FileName = *answers.front();
         answers.pop_front();
         return true;
-    }
-};
-
-class RecordingMessageBoxes : public MessageBoxes {
-public:
-    struct Message {
-        std::string text;
-        MessageIcon icon;
-    };
-    std::vector<Message> shown;
-    void Show(QWidget*, const std::string& text, MessageIcon icon) override {
-        shown.push_back({text, icon});
     }
 };
 
