@@ -62,8 +62,33 @@ if(EXISTS ${_tessary_readme})
 endif()
 unset(_tessary_readme)
 
+# Installs SOURCE into DESTINATION as NAME.gz, compressed at build time as Debian wants manual pages
+# and changelogs, without a time stamp so that the package is the same from build to build.
+function(tessary_install_gzipped source destination name)
+    find_program(TESSARY_GZIP gzip)
+    if(NOT TESSARY_GZIP)
+        install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+        return()
+    endif()
+    set(copy ${PROJECT_BINARY_DIR}/gzipped/${destination}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND ${TESSARY_GZIP} -9nf ${copy}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    string(MAKE_C_IDENTIFIER "tessary_gzip_${destination}_${name}" target)
+    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
+
 if(NOT WIN32)
     set(_tessary_resources ${PROJECT_SOURCE_DIR}/resources)
+    foreach(_tessary_page IN ITEMS tessary.1 tessary-cli.1)
+        tessary_install_gzipped(${_tessary_resources}/${_tessary_page}
+            ${CMAKE_INSTALL_MANDIR}/man1 ${_tessary_page})
+    endforeach()
+    unset(_tessary_page)
     install(FILES ${_tessary_resources}/tessary.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${_tessary_resources}/tessary-mime.xml

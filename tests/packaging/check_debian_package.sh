@@ -56,6 +56,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Maintainer) == *" <"*"@"*">" ]] || fail "the maintainer '$(field Maintainer)' has no name and address"
 [ -n "$(field Section)" ] || fail "the package has no section"
 [ "$(field Description | wc -l)" -gt 1 ] || fail "the package has no long description"
+# dpkg reads a description line that starts with a full stop as a control statement and drops it.
+field Description | tail -n +2 | grep -v '^ \.$' | grep -q '^ *\.' &&
+    fail "a line of the description starts with a full stop"
 depends=$(field Depends)
 echo "Depends: $depends"
 
@@ -92,6 +95,16 @@ for program in "${@:6}"; do
         [[ $depends_names == *" $package "* ]] || fail "$program needs $needed from $package, which Depends does not name"
     done
 done
+
+for document in copyright changelog.gz; do
+    [ -f "$scratch/root$prefix/share/doc/tessary/$document" ] ||
+        fail "the package lacks /usr/share/doc/tessary/$document"
+done
+# Lintian, where installed, knows the rest of Debian's rules; its errors are faults of the package.
+if command -v lintian >/dev/null 2>&1; then
+    report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
+        fail "lintian finds errors in the package: $report"
+fi
 
 "$(dirname "$0")/check_layout.sh" "$scratch/root" "$prefix" "$@"
 layout=$?

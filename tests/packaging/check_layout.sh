@@ -100,6 +100,16 @@ for command in "${expected_links[@]}"; do
     fi
 done
 
+# A manual page for each command.
+for command in "${expected_links[@]}"; do
+    page=$root$data_dir/man/man1/$command.1
+    if [ -f "$page.gz" ]; then
+        gzip -t "$page.gz" 2>/dev/null || fail "the manual page $command.1.gz is not a gzip file"
+    elif [ ! -f "$page" ]; then
+        fail "the command $command has no manual page"
+    fi
+done
+
 # The desktop entry.
 desktop=$root$data_dir/applications/tessary.desktop
 mime_xml=$root$data_dir/mime/packages/tessary.xml
