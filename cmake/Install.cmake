@@ -16,8 +16,29 @@ set(TESSARY_INSTALL_PROGRAM_DIR ${_tessary_default_program_dir} CACHE STRING
     "Folder (relative to the install prefix, or absolute) that holds the programs, the archive helper and the readme together")
 unset(_tessary_default_program_dir)
 
+# Installs SOURCE into DESTINATION as NAME.gz, compressed at build time as Debian wants manual pages
+# and changelogs, without a time stamp so that the package is the same from build to build.
+function(tessary_install_gzipped source destination name)
+    find_program(TESSARY_GZIP gzip)
+    if(NOT TESSARY_GZIP)
+        install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+        return()
+    endif()
+    set(copy ${PROJECT_BINARY_DIR}/gzipped/${destination}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND ${TESSARY_GZIP} -9nf ${copy}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    string(MAKE_C_IDENTIFIER "tessary_gzip_${destination}_${name}" target)
+    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
+
 # The programs a user starts by name; the archive helper is only started by them.
 set(_tessary_commands tessary tessary-cli)
+set(_tessary_installed)
 
 foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
     if(NOT TARGET ${_tessary_program})
@@ -29,6 +50,11 @@ foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
         continue()
     endif()
     install(TARGETS ${_tessary_program} RUNTIME DESTINATION ${TESSARY_INSTALL_PROGRAM_DIR})
+    list(APPEND _tessary_installed ${_tessary_program})
+    if(NOT WIN32 AND _tessary_program IN_LIST _tessary_commands)
+        tessary_install_gzipped(${PROJECT_SOURCE_DIR}/resources/${_tessary_program}.1
+            ${CMAKE_INSTALL_MANDIR}/man1 ${_tessary_program}.1)
+    endif()
 
     if(NOT WIN32 AND _tessary_program IN_LIST _tessary_commands
        AND NOT TESSARY_INSTALL_PROGRAM_DIR STREQUAL CMAKE_INSTALL_BINDIR)
@@ -54,7 +80,6 @@ foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
 endforeach()
 unset(_tessary_type)
 unset(_tessary_program)
-unset(_tessary_commands)
 
 set(_tessary_readme ${PROJECT_SOURCE_DIR}/resources/Tessary.rtf)
 if(EXISTS ${_tessary_readme})
@@ -62,33 +87,10 @@ if(EXISTS ${_tessary_readme})
 endif()
 unset(_tessary_readme)
 
-# Installs SOURCE into DESTINATION as NAME.gz, compressed at build time as Debian wants manual pages
-# and changelogs, without a time stamp so that the package is the same from build to build.
-function(tessary_install_gzipped source destination name)
-    find_program(TESSARY_GZIP gzip)
-    if(NOT TESSARY_GZIP)
-        install(FILES ${source} DESTINATION ${destination} RENAME ${name})
-        return()
-    endif()
-    set(copy ${PROJECT_BINARY_DIR}/gzipped/${destination}/${name})
-    add_custom_command(OUTPUT ${copy}.gz
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
-        COMMAND ${TESSARY_GZIP} -9nf ${copy}
-        DEPENDS ${source}
-        COMMENT "Compressing ${name}"
-        VERBATIM)
-    string(MAKE_C_IDENTIFIER "tessary_gzip_${destination}_${name}" target)
-    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
-    install(FILES ${copy}.gz DESTINATION ${destination})
-endfunction()
 
-if(NOT WIN32)
+# The desktop integration belongs to the GUI.
+if(NOT WIN32 AND tessary IN_LIST _tessary_installed)
     set(_tessary_resources ${PROJECT_SOURCE_DIR}/resources)
-    foreach(_tessary_page IN ITEMS tessary.1 tessary-cli.1)
-        tessary_install_gzipped(${_tessary_resources}/${_tessary_page}
-            ${CMAKE_INSTALL_MANDIR}/man1 ${_tessary_page})
-    endforeach()
-    unset(_tessary_page)
     install(FILES ${_tessary_resources}/tessary.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${_tessary_resources}/tessary-mime.xml
@@ -103,3 +105,5 @@ if(NOT WIN32)
     unset(_tessary_size)
     unset(_tessary_resources)
 endif()
+unset(_tessary_installed)
+unset(_tessary_commands)

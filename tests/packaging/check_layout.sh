@@ -110,10 +110,18 @@ for command in "${expected_links[@]}"; do
     fi
 done
 
+# The desktop integration comes with the GUI.
+case " ${programs[*]} " in
+*" tessary "*) has_gui=yes ;;
+*) has_gui=no ;;
+esac
+
 # The desktop entry.
 desktop=$root$data_dir/applications/tessary.desktop
 mime_xml=$root$data_dir/mime/packages/tessary.xml
-if [ ! -f "$desktop" ]; then
+if [ $has_gui = no ]; then
+    :
+elif [ ! -f "$desktop" ]; then
     fail "the desktop entry $data_dir/applications/tessary.desktop is missing"
 else
     if have desktop-file-validate; then
@@ -136,7 +144,9 @@ else
 fi
 
 # The MIME types: the database accepts them and recognises maps by their endings in any letter case.
-if [ ! -f "$mime_xml" ]; then
+if [ $has_gui = no ]; then
+    :
+elif [ ! -f "$mime_xml" ]; then
     fail "the MIME types $data_dir/mime/packages/tessary.xml are missing"
 else
     if have xmllint; then
@@ -178,7 +188,9 @@ else
 fi
 
 # The application icon at the usual sizes, and scalable.
-for size in 16 32 48 64 128 256; do
+icon_sizes=(16 32 48 64 128 256)
+[ $has_gui = yes ] || icon_sizes=()
+for size in "${icon_sizes[@]}"; do
     icon=$root$data_dir/icons/hicolor/${size}x$size/apps/tessary.png
     if [ ! -f "$icon" ]; then
         fail "the ${size}x$size icon is missing"
@@ -191,7 +203,9 @@ for size in 16 32 48 64 128 256; do
     fi
 done
 svg=$root$data_dir/icons/hicolor/scalable/apps/tessary.svg
-if [ ! -f "$svg" ]; then
+if [ $has_gui = no ]; then
+    :
+elif [ ! -f "$svg" ]; then
     fail "the scalable icon is missing"
 elif have xmllint; then
     report=$(xmllint --noout "$svg" 2>&1) || fail "the scalable icon is not well-formed: $report"
