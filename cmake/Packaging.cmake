@@ -1,5 +1,9 @@
 # The Debian package, built with `cpack -G DEB` from a configured build tree. It holds what
-# `cmake --install` installs (see Install.cmake), under /usr.
+# `cmake --install` installs (see Install.cmake), under /usr (the DEB default prefix).
+
+if(NOT COMMAND tessary_install_gzipped)
+    message(FATAL_ERROR "Packaging needs the install rules: include(Install) before include(Packaging)")
+endif()
 
 set(CPACK_PACKAGE_NAME tessary)
 set(CPACK_PACKAGE_VENDOR "Tessary developers")
@@ -19,14 +23,13 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "separate helper process, so a damaged map cannot bring the editor down.\n"
     "The package also contains tessary-cli, a command-line companion for batch\n"
     "work and scripts.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 if(NOT CPACK_GENERATOR)
     set(CPACK_GENERATOR DEB)
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "\\\\.swp$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git(/|$)" "/build[^/]*/" "\\\\.swp$")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
