@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 using namespace tessary;
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
     QApplication::setApplicationVersion(QString::fromUtf8(version::Text));
     QApplication::setFont(FormFont());
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tessary-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
