@@ -6,7 +6,7 @@ namespace tessary::cli {
 
 // Exit statuses.
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitUsage = 1;  // a usage error or a value out of range
+inline constexpr int ExitUsage = 1;     // a usage error or a value out of range
 inline constexpr int ExitFileError = 2; // a file could not be read or written; nothing changed
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/file_dialog.h"
+#include "app/message_boxes.h"
+#include "scenario/archive_control.h"
+#include "scenario/file_system.h"
+#include "settings/process_environment.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace tessary {
+
+// Everything the windows need from outside, handed in so that tests can script it.
+struct AppServices {
+    FileSystem& fs;
+    ArchiveControl& mpq;
+    ProcessEnvironment& environment;
+    FileDialog& cd;
+    MessageBoxes& messages;
+    // The settings' start-up and shut-down rules.
+    std::function<void()> ApplyStartupPath;
+    std::function<void()> SaveStartupPath;
+    // Starts the external scenario editor on a file.
+    std::function<Status(const std::string& file)> StartEditor;
+    // The readme command, the About box and the Options dialog.
+    std::function<void(QWidget* owner)> ShowReadme;
+    std::function<void(QWidget* owner)> ShowAbout;
+    std::function<void(QWidget* owner)> ShowOptions;
+};
+
+} // namespace tessary

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/app_services.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace tessary {
+
+class MapWindow;
+
+inline constexpr const char* OpenFilter =
+    "All StarCraft Scenarios (*.scm;*.scx;*.chk)|*.scm;*.scx;*.chk|StarCraft Scenario "
+    "(*.scm)|*.scm|Brood War Scenario (*.scx)|*.scx|Uncompressed StarCraft Scenario "
+    "(*.chk)|*.chk|All Files (*.*)|*.*";
+inline constexpr const char* SaveAsFilter =
+    "StarCraft Scenario (*.scm)|*.scm|Brood War Scenario (*.scx)|*.scx|Uncompressed StarCraft "
+    "Scenario (*.chk)|*.chk";
+
+// frmMain: the frame of the map windows, with every command on its menu bar.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // File, Open without the dialog: a new map window for the file, or a message when it
+    // cannot be opened (then no window stays open).
+    MapWindow* OpenFile(const std::string& path);
+
+    MapWindow* ActiveMap() const;
+    std::vector<MapWindow*> Maps() const;
+    QMdiArea* Area() const { return area_; }
+
+    // The menu items, by their names.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFOpen = nullptr;
+    QAction* mnuFSave = nullptr;
+    QAction* mnuFSaveAs = nullptr;
+    QAction* mnuFExit = nullptr;
+    QAction* mnuOptions = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHReadme = nullptr;
+    QAction* mnuHAbout = nullptr;
+
+    // The commands, callable without the menus.
+    void Open();
+    void Save();
+    void SaveAs();
+    void UpdateSaveItems();
+    void RebuildWindowMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+
+    AppServices& services_;
+    QMdiArea* area_ = nullptr;
+    bool shutDown_ = false;
+};
+
+// The steps before the main window is shown: the application folder becomes the working
+// folder, the archive control must be ready (otherwise the reason is shown and false comes
+// back: the program ends), then the start-up folder rule runs.
+bool StartUp(AppServices& services);
+
+} // namespace tessary

@@ -1,0 +1,77 @@
+#include "app/qt_file_dialog.h"
+
+#include "app/message_boxes.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace tessary {
+
+namespace {
+QString Local(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = Local(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = parts[i];
+        // Qt reads the patterns from the parentheses; a description that already names them
+        // keeps its own wording.
+        if (description.contains(QLatin1Char('('))) {
+            description = description.left(description.indexOf(QLatin1Char('('))).trimmed();
+        }
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+bool QtFileDialog::ShowOpen(QWidget* parent) {
+    return Show(parent, false);
+}
+
+bool QtFileDialog::ShowSave(QWidget* parent) {
+    return Show(parent, true);
+}
+
+bool QtFileDialog::Show(QWidget* parent, bool save) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool mustExist = (Flags & OfnFileMustExist) != 0;
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!(Flags & OfnOverwritePrompt)) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    dialog.setNameFilters(NameFilters(Filter));
+    if (!FileName.empty()) {
+        const QFileInfo current(Local(FileName));
+        dialog.setDirectory(current.absolutePath());
+        dialog.selectFile(current.fileName());
+    }
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return false;
+        }
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (mustExist && !QFileInfo(chosen).isFile()) {
+            QMessageBox::warning(&dialog, QString::fromUtf8(ApplicationTitle),
+                                 QStringLiteral("%1\nFile not found. Check the file name and "
+                                                "try again.")
+                                     .arg(chosen));
+            continue;
+        }
+        const QByteArray bytes = QFileInfo(chosen).absoluteFilePath().toLocal8Bit();
+        FileName.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        const QByteArray folder = QFileInfo(chosen).absolutePath().toLocal8Bit();
+        environment_.ChangeFolder(
+            std::string(folder.constData(), static_cast<std::size_t>(folder.size())));
+        return true;
+    }
+}
+
+} // namespace tessary

@@ -1,0 +1,29 @@
+#include "app/qt_message_boxes.h"
+
+#include <QMessageBox>
+
+namespace tessary {
+
+void QtMessageBoxes::Show(QWidget* parent, const std::string& text, MessageIcon icon) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace tessary

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/message_boxes.h"
+
+namespace tessary {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void Show(QWidget* parent, const std::string& text, MessageIcon icon) override;
+};
+
+} // namespace tessary

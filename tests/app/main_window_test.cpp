@@ -1,0 +1,254 @@
+#include "app/main_window.h"
+
+#include "app/map_window.h"
+#include "app/number_box.h"
+#include "app_fakes.h"
+#include "scenario/byte_codec.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessary {
+namespace {
+
+std::string Section(const std::string& name, const std::string& data) {
+    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+std::string Dim(int width, int height) {
+    return Section("DIM ", NumToBytes(width, 0, 2) + NumToBytes(height, 0, 2));
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    std::string WriteMap(const std::string& name, const std::string& chunk) {
+        const std::string path = dir.file(name);
+        test::WriteFileBytes(path, chunk);
+        return path;
+    }
+
+    test::TempDir dir;
+    test::TestServices t;
+    MainWindow window{t.services};
+};
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
+    EXPECT_EQ(window.windowTitle(), "Tessary");
+    QStringList bar;
+    for (QAction* action : window.menuBar()->actions()) {
+        bar << action->text();
+    }
+    EXPECT_EQ(bar, (QStringList{"&File", "&Options...", "&Window", "&Help"}));
+    QStringList file;
+    for (QAction* action : window.mnuFile->actions()) {
+        file << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "E&xit"}));
+    QStringList help;
+    for (QAction* action : window.mnuHelp->actions()) {
+        help << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(help, (QStringList{"&View &Readme...", "-", "&About..."}));
+    EXPECT_EQ(window.mnuHReadme->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(window.mnuFSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, SaveItemsFollowTheActiveMapWindow) {
+    window.UpdateSaveItems();
+    EXPECT_FALSE(window.mnuFSave->isEnabled());
+    EXPECT_FALSE(window.mnuFSaveAs->isEnabled());
+    t.cd.answers = {WriteMap("a.chk", Dim(64, 64))};
+    window.Open();
+    window.UpdateSaveItems();
+    EXPECT_TRUE(window.mnuFSave->isEnabled());
+    EXPECT_TRUE(window.mnuFSaveAs->isEnabled());
+    window.Area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.UpdateSaveItems();
+    EXPECT_FALSE(window.mnuFSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, OpenShowsTheDialogWithItsFlagsAndFilter) {
+    t.cd.FileName = "last name";
+    t.cd.answers = {std::nullopt};
+    window.Open();
+    ASSERT_EQ(t.cd.shown.size(), 1u);
+    EXPECT_FALSE(t.cd.shown[0].save);
+    EXPECT_EQ(t.cd.shown[0].flags, 0x1006u);
+    EXPECT_EQ(t.cd.shown[0].fileName, "last name"); // offers what it last held
+    EXPECT_EQ(t.cd.shown[0].filter, OpenFilter);
+    EXPECT_TRUE(window.Maps().empty()); // cancelled: nothing opened
+}
+
+TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
+    struct Case {
+        std::string chunk;
+        const char* width;
+        const char* height;
+        std::int32_t mapWid;
+    };
+    const std::vector<Case> cases = {
+        {Dim(128, 96), "128", "96", 128},
+        {Section("VER ", "ab"), "0", "0", 0},
+        {Dim(40000, 300), "256", "256", 40000},
+        {Section("DIM ", "\x05"), "5", "0", 5},
+    };
+    for (const auto& c : cases) {
+        MapWindow* map = window.OpenFile(WriteMap("map.chk", c.chunk));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->Document().MapWid, c.mapWid);
+        EXPECT_EQ(map->NewWid->text(), c.width);
+        EXPECT_EQ(map->NewHei->text(), c.height);
+        EXPECT_EQ(map->windowTitle().toStdString(), dir.file("map.chk"));
+    }
+}
+
+TEST_F(MainWindowTest, SameFileTwiceGivesTwoIndependentWindows) {
+    const std::string path = WriteMap("twice.chk", Dim(64, 32));
+    MapWindow* first = window.OpenFile(path);
+    MapWindow* second = window.OpenFile(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->Caption(), second->Caption());
+    first->Document().InsSect("NEW ");
+    EXPECT_NE(first->Document().Sects().JoinSects(), second->Document().Sects().JoinSects());
+}
+
+TEST_F(MainWindowTest, FilesThatCannotBeOpenedLeaveNoWindow) {
+    test::WriteFileBytes(dir.file("sounds.scx"), test::FakeArchiveControl::Build({{"a", "b"}}));
+    for (const std::string& path : {dir.file("missing.scm"), dir.file("sounds.scx")}) {
+        t.messages.shown.clear();
+        EXPECT_EQ(window.OpenFile(path), nullptr);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_NE(t.messages.shown[0].text.find(path), std::string::npos);
+    }
+    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
+    const std::string original = WriteMap("original.chk", Dim(64, 64));
+    const std::string other = WriteMap("other.chk", "old content");
+    MapWindow* map = window.OpenFile(original);
+    ASSERT_NE(map, nullptr);
+    t.cd.answers = {other};
+    window.SaveAs();
+    ASSERT_EQ(t.cd.shown.size(), 1u);
+    EXPECT_TRUE(t.cd.shown[0].save);
+    EXPECT_EQ(t.cd.shown[0].fileName, original);
+    EXPECT_EQ(t.cd.shown[0].filter, SaveAsFilter);
+    EXPECT_EQ(map->Caption(), other);
+    EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle().toStdString(), other);
+    EXPECT_EQ(test::ReadFileBytes(other), Dim(64, 64));
+    EXPECT_EQ(test::ReadFileBytes(original), Dim(64, 64));
+
+    // Cancelled: neither caption nor file changes.
+    t.cd.answers = {std::nullopt};
+    window.SaveAs();
+    EXPECT_EQ(map->Caption(), other);
+}
+
+TEST_F(MainWindowTest, SaveFailureIsReportedAndTheFileKept) {
+    const std::string path = WriteMap("map.chk", Dim(64, 64));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+    map->SetCaption(dir.file("no-such-folder/map.chk"));
+    window.Save();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("no-such-folder/map.chk"), std::string::npos);
+    EXPECT_EQ(t.messages.shown[0].icon, MessageIcon::Critical);
+}
+
+TEST_F(MainWindowTest, WindowMenuListsAndActivatesMapWindows) {
+    MapWindow* a = window.OpenFile(WriteMap("a.chk", Dim(64, 64)));
+    MapWindow* b = window.OpenFile(WriteMap("b.chk", Dim(64, 64)));
+    ASSERT_TRUE(a && b);
+    window.RebuildWindowMenu();
+    const auto items = window.mnuWindow->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text().toStdString(), dir.file("a.chk"));
+    EXPECT_EQ(items[1]->text().toStdString(), dir.file("b.chk"));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    EXPECT_EQ(window.ActiveMap(), a);
+}
+
+TEST_F(MainWindowTest, ClosingClosesEveryMapAndStoresTheStartupFolderOnce) {
+    window.OpenFile(WriteMap("a.chk", Dim(64, 64)));
+    window.OpenFile(WriteMap("b.chk", Dim(64, 64)));
+    const std::string before = test::ReadFileBytes(dir.file("a.chk"));
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+    EXPECT_EQ(t.saved, 1);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(test::ReadFileBytes(dir.file("a.chk")), before); // closing writes nothing
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(WriteMap("a.chk", Dim(64, 64)))),
+                  QUrl::fromLocalFile(QString::fromStdString(dir.file("missing.chk"))),
+                  QUrl::fromLocalFile(QString::fromStdString(WriteMap("b.chk", Dim(32, 32))))});
+    window.show();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    ASSERT_EQ(window.Maps().size(), 2u);
+    EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("a.chk"));
+    EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("b.chk"));
+    EXPECT_EQ(t.messages.shown.size(), 1u); // the missing one
+}
+
+TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
+    MapWindow* a = window.OpenFile(WriteMap("a b.chk", Dim(64, 64)));
+    MapWindow* b = window.OpenFile(WriteMap("c.chk", Dim(64, 64)));
+    QTest::mouseClick(a->Command1, Qt::LeftButton);
+    QTest::mouseClick(b->Command1, Qt::LeftButton);
+    EXPECT_EQ(t.editorStarts, (std::vector<std::string>{dir.file("a b.chk"), dir.file("c.chk")}));
+}
+
+TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {0x85000003u, "Wrong version of StarEdit.exe.  Need SC/BW 1.07"},
+        {0x85000002u, "Can't find StarEdit.exe"},
+        {0x85000004u, "StarEdit.exe is running.  It must be closed before running this"},
+        {0, "Unknown"},
+        {0x12345678u, "Unknown"},
+    };
+    for (const auto& [code, reason] : cases) {
+        test::TestServices t;
+        t.mpq.ready = false;
+        t.mpq.error = static_cast<std::int32_t>(code);
+        EXPECT_FALSE(StartUp(t.services));
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].text,
+                  "Orvane did not initialize properly!\r\nReason:  " + reason);
+        EXPECT_EQ(t.messages.shown[0].icon, MessageIcon::None);
+        EXPECT_EQ(t.applied, 0);
+        EXPECT_EQ(t.saved, 0);
+        EXPECT_EQ(t.environment.changes, std::vector<std::string>{"/opt/tessary"});
+    }
+}
+
+TEST(StartUpTest, ReadyArchiveControlRunsTheStartupFolderRule) {
+    test::TestServices t;
+    EXPECT_TRUE(StartUp(t.services));
+    EXPECT_EQ(t.applied, 1);
+    EXPECT_EQ(t.environment.changes.front(), "/opt/tessary");
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+} // namespace
+} // namespace tessary
