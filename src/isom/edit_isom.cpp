@@ -21,8 +21,10 @@ std::uint64_t EntriesPerRow(std::uint64_t width) {
 
 // Appends `length` bytes of the two-byte pattern, starting with its first byte.
 void AppendFill(std::string& out, std::uint64_t length, const std::string& pattern) {
-    for (std::uint64_t i = 0; i < length; ++i) {
-        out.push_back(pattern[i % pattern.size()]);
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < length; ++i) {
+        out[start + i] = pattern[i & 1];
     }
 }
 
@@ -55,14 +57,20 @@ std::string ResizeInPlace(const std::string& data, const ResizeTarget& t,
     const std::uint64_t copyLength = EntriesPerRow(copyWidth) * kEntryBytes;
     const std::uint64_t blankRow = EntriesPerRow(t.newWidth) * kEntryBytes;
 
+    std::string rightFillBytes, blankRowBytes;
+    AppendFill(rightFillBytes, rightFill, pattern);
+    if (t.newHeight > t.oldHeight) {
+        AppendFill(blankRowBytes, blankRow, pattern);
+    }
+
     std::string out;
-    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * std::max(blankRow, copyLength)));
+    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * (copyLength + rightFill + blankRow)));
     for (std::uint64_t r = 0; r <= t.newHeight; ++r) {
         if (r <= t.oldHeight) {
             AppendPiece(out, data, r * stride, copyLength);
-            AppendFill(out, rightFill, pattern);
+            out += rightFillBytes;
         } else {
-            AppendFill(out, blankRow, pattern);
+            out += blankRowBytes;
         }
     }
     return out;
