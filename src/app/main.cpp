@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     PosixFileSystem fs;
     PosixProcessEnvironment environment;
     const std::unique_ptr<Registry> registry = MakeSystemRegistry();
-    ProcessArchiveControl mpq(ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
+    ProcessArchiveControl mpq(
+        ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
     QtFileDialog cd(environment);
     QtMessageBoxes messages;
     QtShell shell;
