@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
     }
     MainWindow window(services);
     window.show();
-    for (const std::string& map : maps) {
-        window.OpenFile(map);
-    }
+    window.OpenFiles(maps);
     // For start-up measurements: end as soon as the first window is on the screen.
     if (qEnvironmentVariableIsSet("TESSARY_EXIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, &app, &QApplication::quit);

@@ -211,6 +211,16 @@ TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
     EXPECT_EQ(t.messages.shown.size(), 1u); // the missing one
 }
 
+TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
+    window.OpenFiles({WriteMap("first.chk", Dim(64, 64)), dir.file("missing.scx"),
+                      WriteMap("third.chk", Dim(96, 96))});
+    ASSERT_EQ(window.Maps().size(), 2u);
+    EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("first.chk"));
+    EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("third.chk"));
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("missing.scx"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
     MapWindow* a = window.OpenFile(WriteMap("a b.chk", Dim(64, 64)));
     MapWindow* b = window.OpenFile(WriteMap("c.chk", Dim(64, 64)));
