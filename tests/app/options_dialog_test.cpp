@@ -196,6 +196,29 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {
+    fileDialog.choices = {std::nullopt};
+    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // An access letter clicks its button after a short press animation.
+    QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_2")->isChecked(); }));
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_1")->isChecked(); }));
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileDialog.shown.size() == 1; }));
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(OptionsDialogTest, FindThenCancelMovesTheWorkingFolderButStoresNothing) {
     const std::string editor = editorFolder + "/Caldrun.exe";
     fileDialog.choices = {editor};

@@ -97,8 +97,9 @@ TEST_F(StartupPath, EachKindSelectsItsFolder) {
         std::string folder;
     };
     const std::vector<Case> cases = {
-        {LastOpenFolder, stored}, {ApplicationFolder, app},         {UserDefinedFolder, stored},
-        {StarCraftMapsFolder, install + "/maps"}, {7, install + "/maps"}, {0xFFFFFFFF, install + "/maps"},
+        {LastOpenFolder, stored},    {ApplicationFolder, app},
+        {UserDefinedFolder, stored}, {StarCraftMapsFolder, install + "/maps"},
+        {7, install + "/maps"},      {0xFFFFFFFF, install + "/maps"},
     };
     for (const Case& c : cases) {
         Store(c.kind, stored);
