@@ -50,10 +50,19 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
     } else {
         throw ArchiveFailure("Cannot read the file to be stored in the archive");
     }
-    MpqArchive mpq =
-        NothingAt(archive) ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
-    mpq.AddEntry(diskFile, entry);
-    mpq.Close();
+    const bool create = NothingAt(archive);
+    try {
+        MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
+        mpq.AddEntry(diskFile, entry);
+        mpq.Close();
+    } catch (const ArchiveFailure&) {
+        // A new archive that did not get its entry is no archive the caller asked for.
+        if (create) {
+            std::error_code ignored;
+            std::filesystem::remove(archive, ignored);
+        }
+        throw;
+    }
 }
 
 void List(const std::string& archive) {

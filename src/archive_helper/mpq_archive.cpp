@@ -76,13 +76,15 @@ private:
 
 } // namespace
 
-MpqArchive::MpqArchive(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+MpqArchive::MpqArchive(void* handle, bool writable) : handle_(handle), writable_(writable) {}
 
 MpqArchive::MpqArchive(MpqArchive&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), writable_(other.writable_) {}
 
 MpqArchive::~MpqArchive() {
-    if (handle_ != nullptr) {
+    // Closing writes the library's tables; after a failed change that would store a half-made
+    // archive, so a changed archive is left unclosed and the helper ends with it untouched.
+    if (handle_ != nullptr && !writable_) {
         SFileCloseArchive(handle_);
     }
 }
@@ -94,7 +96,7 @@ MpqArchive MpqArchive::OpenForReading(const std::string& path) {
     if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY, &handle)) {
         Fail("Cannot open the archive");
     }
-    return MpqArchive(handle, path);
+    return MpqArchive(handle, false);
 }
 
 MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
@@ -104,7 +106,7 @@ MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
     if (!SFileOpenArchive(path.c_str(), 0, 0, &handle)) {
         Fail("Cannot open the archive for writing");
     }
-    return MpqArchive(handle, path);
+    return MpqArchive(handle, true);
 }
 
 MpqArchive MpqArchive::Create(const std::string& path) {
@@ -113,7 +115,7 @@ MpqArchive MpqArchive::Create(const std::string& path) {
                             NewArchiveFileCount, &handle)) {
         Fail("Cannot create a new archive");
     }
-    return MpqArchive(handle, path);
+    return MpqArchive(handle, true);
 }
 
 bool MpqArchive::HasEntry(const std::string& name) {
