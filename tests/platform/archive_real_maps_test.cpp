@@ -206,7 +206,15 @@ TEST_F(ArchiveRealMapsTest, MissingEntriesAndFiles) {
     const Status added =
         control_.ArchiveAddFile(archive, dir_.file("no-such-chunk.chk"), ScenarioEntry, 1);
     EXPECT_FALSE(added.ok());
+    EXPECT_NE(added.reason().find("No such file or directory"), std::string::npos);
+    EXPECT_FALSE(control_.ArchiveAddFile(archive, dir_.path().string(), ScenarioEntry, 1).ok());
     EXPECT_EQ(test::ReadFileBytes(archive), before);
+
+    // A new archive that could not take its entry is not left behind.
+    const std::string fresh = dir_.file("fresh.scx");
+    test::WriteFileBytes(dir_.file("chunk.chk"), "VER ");
+    EXPECT_FALSE(control_.ArchiveAddFile(fresh, dir_.file("chunk.chk"), "", 1).ok());
+    EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
