@@ -176,7 +176,12 @@ std::uint32_t MpqArchive::MaxFileCount() {
 void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) {
     // The library replaces an entry only when it knows the entry's name (and aborts otherwise);
     // protected maps leave the scenario entry out of their list file, so open it by name first.
-    OpenByName(name);
+    // The library puts new data after the last entry it keeps, so an old entry that is still
+    // there when the new one is placed leaves its space unused, and the map grows by the whole
+    // entry on every save. Removed first, the old entry's place is taken when it was the last.
+    if (OpenByName(name) && !SFileRemoveFile(handle_, name.c_str(), SFILE_OPEN_FROM_MPQ)) {
+        Fail("Cannot replace the entry " + Quoted(name));
+    }
 
     // The game's map loader reads only imploded and deflated entries; implode is its own format.
     const DWORD flags = MPQ_FILE_IMPLODE | MPQ_FILE_REPLACEEXISTING;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -217,7 +218,32 @@ TEST_F(ArchiveRealMapsTest, MissingEntriesAndFiles) {
     EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
+// In a sanitizer build the helper would catch its own crash and exit with a report; the helper's
+// environment tells it to let the signal end it, as it does in every other build.
+class LetHelperCrash {
+public:
+    LetHelperCrash() {
+        const char* old = std::getenv("ASAN_OPTIONS");
+        hadOld_ = old != nullptr;
+        old_ = hadOld_ ? old : "";
+        const std::string options = old_ + ":handle_sigfpe=0:handle_segv=0:handle_abort=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+    ~LetHelperCrash() {
+        if (hadOld_) {
+            ::setenv("ASAN_OPTIONS", old_.c_str(), 1);
+        } else {
+            ::unsetenv("ASAN_OPTIONS");
+        }
+    }
+
+private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
 TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
+    LetHelperCrash letHelperCrash;
     const std::string original =
         test::ReadFileBytes((std::filesystem::path(test::MapsDir()) / "(2)Benzene.scx").string());
     struct Case {
