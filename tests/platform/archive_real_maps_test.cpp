@@ -151,6 +151,13 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         EXPECT_EQ(header.substr(0, 4), "MPQ\x1A");
         EXPECT_EQ(LittleEndian(header, 4, 4), 32u);
         EXPECT_EQ(LittleEndian(header, 12, 2), 0u);
+
+        // Saving again reuses the entry's space: a map must not grow with every save.
+        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1).ok());
+        const auto settledSize = std::filesystem::file_size(archive);
+        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1).ok());
+        EXPECT_EQ(std::filesystem::file_size(archive), settledSize);
+        EXPECT_EQ(ReadEntry(archive, ScenarioEntry), chunk);
         std::filesystem::remove(archive);
     }
 }
