@@ -106,7 +106,17 @@ MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
     if (!SFileOpenArchive(path.c_str(), 0, 0, &handle)) {
         Fail("Cannot open the archive for writing");
     }
-    return MpqArchive(handle, true);
+    MpqArchive archive(handle, true);
+    // Archives with malformed tables are opened read-only, which would only show later as a
+    // bare "not permitted".
+    DWORD state = 0;
+    if (SFileGetFileInfo(handle, SFileMpqFlags, &state, sizeof(state), nullptr) &&
+        (state & MPQ_FLAG_READ_ONLY) != 0) {
+        SFileCloseArchive(std::exchange(archive.handle_, nullptr));
+        throw ArchiveFailure("Cannot change the archive: its tables are malformed, so the archive "
+                             "library will only read it");
+    }
+    return archive;
 }
 
 MpqArchive MpqArchive::Create(const std::string& path) {

@@ -278,6 +278,21 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
         EXPECT_TRUE(!hasStatus.ok() || has);
     }
 
+    // A header size other than 32 (a protector's trick) leaves the archive readable only.
+    {
+        std::string oddHeader = original;
+        oddHeader[4] = 44;
+        const std::string archive = dir_.file("odd header.scx");
+        test::WriteFileBytes(archive, oddHeader);
+        EXPECT_EQ(ReadEntry(archive, ScenarioEntry).size(), ChunkBytes.at("(2)Benzene.scx"));
+        test::WriteFileBytes(dir_.file("chunk.chk"), "VER ");
+        const Status added =
+            control_.ArchiveAddFile(archive, dir_.file("chunk.chk"), ScenarioEntry, 1);
+        ASSERT_FALSE(added.ok());
+        EXPECT_NE(added.reason().find("will only read it"), std::string::npos) << added.reason();
+        EXPECT_EQ(test::ReadFileBytes(archive), oddHeader);
+    }
+
     // Changed bytes anywhere: whatever the library makes of them, the caller gets an answer.
     std::mt19937 random(20261220);
     ProcessArchiveControl quick(HelperPath, std::chrono::seconds(20));
