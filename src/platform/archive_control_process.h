@@ -38,7 +38,9 @@ public:
     // `first` bytes are skipped; a negative `count` takes everything after them.
     Status ArchiveReadFile(const std::string& archive, const std::string& entry, std::int32_t first,
                            std::int32_t count, std::string& bytes) override;
-    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced.
+    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
+    // archive is changed in place and a failure part way may leave it damaged, so callers work
+    // on a copy and replace the original only after reading the entry back.
     Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
                           const std::string& entry, std::int32_t flags) override;
 
