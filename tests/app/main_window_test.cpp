@@ -248,7 +248,7 @@ TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
         EXPECT_EQ(t.messages.shown[0].icon, MessageIcon::None);
         EXPECT_EQ(t.applied, 0);
         EXPECT_EQ(t.saved, 0);
-        EXPECT_EQ(t.environment.changes, std::vector<std::string>{"/opt/tessary"});
+        EXPECT_EQ(t.environment.changes, std::vector<std::string>{"folder /opt/tessary"});
     }
 }
 
@@ -256,7 +256,7 @@ TEST(StartUpTest, ReadyArchiveControlRunsTheStartupFolderRule) {
     test::TestServices t;
     EXPECT_TRUE(StartUp(t.services));
     EXPECT_EQ(t.applied, 1);
-    EXPECT_EQ(t.environment.changes.front(), "/opt/tessary");
+    EXPECT_EQ(t.environment.changes.front(), "folder /opt/tessary");
     EXPECT_TRUE(t.messages.shown.empty());
 }
 

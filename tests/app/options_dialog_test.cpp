@@ -7,6 +7,7 @@
 #include "settings/startup_settings.h"
 #include "support/temp_dir.h"
 
+#include "support/fake_environment.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -26,18 +28,7 @@ namespace {
 
 using test::TempDir;
 
-class FakeEnvironment : public ProcessEnvironment {
-public:
-    std::string applicationFolder;
-    std::string workingFolder;
-    std::string ApplicationFolder() const override { return applicationFolder; }
-    std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
-        workingFolder = folder;
-        return true;
-    }
-    void ChangeDrive(char) override {}
-};
+using test::FakeEnvironment;
 
 // Answers each showing with the next scripted choice (nullopt: the user cancels) and, like the
 // real dialog, moves the working folder to a chosen file's folder.

@@ -6,6 +6,8 @@
 #include "settings/reg_access.h"
 #include "support/temp_dir.h"
 
+#include "support/fake_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,23 +19,7 @@ namespace {
 
 using test::TempDir;
 
-class FakeEnvironment : public ProcessEnvironment {
-public:
-    std::string applicationFolder;
-    std::string workingFolder;
-    std::vector<std::string> folderChanges;
-    std::string ApplicationFolder() const override { return applicationFolder; }
-    std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
-        folderChanges.push_back(folder);
-        if (folder.empty()) {
-            return false;
-        }
-        workingFolder = folder;
-        return true;
-    }
-    void ChangeDrive(char) override { ADD_FAILURE() << "the Options dialog never changes drive"; }
-};
+using test::FakeEnvironment;
 
 class OptionsModelTest : public ::testing::Test {
 protected:
@@ -43,6 +29,12 @@ protected:
         }
         env.applicationFolder = app;
         env.workingFolder = working;
+    }
+    void TearDown() override {
+        for (const auto& change : env.changes) {
+            EXPECT_EQ(change.rfind("drive", 0), std::string::npos)
+                << "the Options dialog never changes drive";
+        }
     }
     void StoreKind(std::uint32_t kind) {
         CreateRegKey(store, SettingsKey);
@@ -119,7 +111,7 @@ TEST_F(OptionsModelTest, AnEmptyUserDefinedFolderNamesTheRootAndChangesNothing) 
     model.Accept(fileName);
     // Stored empty, it reads as missing: the next start stays where it is.
     EXPECT_EQ(Stored(StartupPathValueName), "");
-    EXPECT_EQ(env.folderChanges, std::vector<std::string>{""});
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder "});
     EXPECT_EQ(env.workingFolder, working);
 }
 
