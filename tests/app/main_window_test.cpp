@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tessary {
 namespace {
 
@@ -227,6 +229,47 @@ TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
     QTest::mouseClick(a->Command1, Qt::LeftButton);
     QTest::mouseClick(b->Command1, Qt::LeftButton);
     EXPECT_EQ(t.editorStarts, (std::vector<std::string>{dir.file("a b.chk"), dir.file("c.chk")}));
+}
+
+TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
+    // A 2 x 2 map: (floor(2/2) + 1) x 8 bytes in each of 3 rows, 48 bytes of ISOM.
+    std::string isom;
+    for (int i = 0; i < 48; ++i) {
+        isom.push_back(static_cast<char>(i));
+    }
+    const std::string path = WriteMap("small.chk", Dim(2, 2) + Section("ISOM", isom));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+    map->NewWid->selectAll();
+    QTest::keyClick(map->NewWid, Qt::Key_4);
+    // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
+    const std::string others = Dim(4, 2) + Section("ISOM", std::string(72, 'z')) +
+                               Section("NEW ", "n");
+    test::WriteFileBytes(path, others);
+    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    EXPECT_TRUE(t.messages.shown.empty());
+    // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
+    std::string expected;
+    for (int row = 0; row < 3; ++row) {
+        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) + std::string("\x10\0\x10\0\x10\0\x10\0", 8);
+    }
+    EXPECT_EQ(test::ReadFileBytes(path),
+              Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
+    // The boxes and the size read at open are untouched.
+    EXPECT_EQ(map->Document().MapWid, 2);
+    EXPECT_EQ(map->NewWid->text(), "4");
+}
+
+TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
+    const std::string path = WriteMap("gone.chk", Dim(64, 64) + Section("ISOM", "abc"));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+    std::filesystem::remove(path);
+    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("gone.chk"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing written
+    EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
 }
 
 TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
