@@ -77,14 +77,15 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
         SectRec& dim = changed.Find("DIM ");
         dim.Data.replace(0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
         if (!heldIsom) {
-            changed.InsSect("ISOM");
+            changed.InsSect("ISOM", 1);
         }
         SectRec& theirs = changed.Find("ISOM");
         theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
-        changed.InsSect("TEST");
-        changed.Slot(changed.SlotCount() - 1).Data = "added by another editor";
-        changed.Slot(changed.SlotCount() - 1).Size = 23;
+        // At the front: some maps end in a section whose length takes every remaining byte.
+        changed.InsSect("TEST", 1);
+        changed.Slot(1).Data = "added by another editor";
+        changed.Slot(1).Size = 23;
         ASSERT_TRUE(WriteSects(fs, mpq, copy, changed));
 
         ASSERT_TRUE(doc.Repair(params));
@@ -131,7 +132,7 @@ TEST_F(RepairRealMapsTest, SaveAfterARepairThatKeptNothingChangesNothing) {
         ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
         changed.Find("DIM ").Data.replace(
             0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
-        changed.InsSect("ISOM");
+        changed.InsSect("ISOM", 1);
         SectRec& theirs = changed.Find("ISOM");
         theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
