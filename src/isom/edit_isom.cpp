@@ -128,6 +128,12 @@ std::string IsomFill(const IsomEditParams& params) {
     return pattern;
 }
 
+// A fill keeps the length, Size and layout. Otherwise the new size (values above 256 count as
+// 256) is compared with the layout: equal means no edit, whatever the offsets say. A resize
+// with all four offsets at 0 keeps the leading bytes of each old row; with any offset it moves
+// whole entries. Either way Size becomes the new length (at most 257 rows of 1,032 bytes) and
+// the layout the new size, so the next edit reads the rows as they now are. The layout and
+// offsets may hold any value: nothing outside the data is ever read.
 void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
     const std::string pattern = IsomFill(params);
 
@@ -148,7 +154,6 @@ void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
     const bool shifted = params.X1 != 0 || params.Y1 != 0 || params.X2 != 0 || params.Y2 != 0;
     std::string resized = shifted ? ResizeShifted(isom.Data, target, params, pattern)
                                   : ResizeInPlace(isom.Data, target, pattern);
-    // At most 257 rows of 1,032 bytes, so the length always fits Size.
     isom.Size = static_cast<std::int32_t>(resized.size());
     isom.Data = std::move(resized);
     layout.Width = newWidth;
