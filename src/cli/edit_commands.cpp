@@ -326,34 +326,7 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
 
     const bool holdsIsom = HasSection(doc, kIsom);
     const IsomLayout before = doc.Layout();
-    Status saved;
-    if (target == resized) {
-        doc.SetCaption(resized);
-        saved = doc.Repair(params);
-    } else {
-        // The repair of the map window, with its result going to another file: the same
-        // steps, the kept ISOM data put into the re-read sections, then a Save As.
-        std::int32_t slot = 0;
-        doc.FindSect(kIsom, slot);
-        const std::string kept = doc.Sects().Slot(slot).Data;
-        SectionList reread;
-        const ReadResult read = ReadSects(fs, mpq, resized, reread);
-        if (read.outcome == ReadOutcome::Failed) {
-            return FileError(read.status, err);
-        }
-        if (read.outcome == ReadOutcome::Read) {
-            doc.Sects() = std::move(reread);
-        }
-        doc.SetCaption(target);
-        if (holdsIsom) {
-            SectRec& isom = doc.Sects().Find(kIsom);
-            isom.Size = static_cast<std::int32_t>(kept.size());
-            isom.Data = kept;
-            saved = doc.SaveMap(params);
-        } else {
-            saved = doc.WriteSects(target); // nothing to put back and nothing to resize
-        }
-    }
+    const Status saved = doc.Repair(params, resized, target);
     if (!saved) {
         return FileError(saved, err);
     }
