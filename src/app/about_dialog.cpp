@@ -1,0 +1,227 @@
+#include "app/about_dialog.h"
+
+#include "app/about_texts.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tessary {
+namespace {
+
+// The layout is drawn in twips; 15 twips make one logical pixel.
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+const QColor LinkBlue(0, 0, 255);
+const QColor PressedRed(255, 0, 0);
+const QColor ShadowGrey(128, 128, 128);
+
+QFont FormFont() {
+    QFont font(QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
+    font.setPointSize(8);
+    return font;
+}
+
+QFont LinkFont(qreal points) {
+    QFont font(QStringList{"Times New Roman", "Liberation Serif"});
+    font.setPointSizeF(points);
+    font.setItalic(true);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const std::string& text) {
+    auto* label = new QLabel(QString::fromStdString(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(false); // transparent: the shadow shows through
+    label->setMargin(0);
+    label->setMouseTracking(true);
+    return label;
+}
+
+QLabel* NewLink(QWidget* parent, const char* name, const std::string& text, qreal points,
+                const QColor& colour) {
+    QLabel* label = NewLabel(parent, name, text);
+    label->setFont(LinkFont(points));
+    SetTextColour(label, colour);
+    return label;
+}
+
+} // namespace
+
+AboutDialog::AboutDialog(Shell& shell, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      shell_(shell) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setFont(FormFont());
+    setWindowTitle(QString::fromStdString(AboutCaption()));
+    setFixedSize(Px(4575), Px(1575));
+    setMouseTracking(true);
+
+    okButton_ = new QPushButton(QStringLiteral("O&K"), this);
+    okButton_->setObjectName(QStringLiteral("cmdOK"));
+    okButton_->setGeometry(Px(3600), Px(120), Px(855), Px(375));
+    okButton_->setDefault(true);
+    okButton_->setMouseTracking(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    appName_ = NewLabel(this, "AppName", AppNameText());
+    appName_->move(Px(120), Px(120));
+    appName_->adjustSize();
+    appCopy_ = NewLabel(this, "AppCopy", AppCopyText());
+    appCopy_->move(Px(120), Px(360));
+    appCopy_->adjustSize();
+
+    // Each shadow is made first so that it lies behind its link.
+    const std::string web = WebPageText(MakerWebPage);
+    webPageShadow_ = NewLink(this, "WebPageShad", web, 9.75, ShadowGrey);
+    webPage_ = NewLink(this, "WebPage", web, 9.75, LinkBlue);
+    for (QLabel* label : {webPageShadow_, webPage_}) {
+        label->setWordWrap(true);
+        label->resize(Px(4335), label->heightForWidth(Px(4335)));
+    }
+    webPageShadow_->move(Px(135), Px(735));
+    webPage_->move(Px(120), Px(720));
+
+    const std::string mail = WebMailText(MakerEmail);
+    webMailShadow_ = NewLink(this, "WebMailShad", mail, 8.25, ShadowGrey);
+    webMail_ = NewLink(this, "WebMail", mail, 8.25, LinkBlue);
+    for (QLabel* label : {webMailShadow_, webMail_}) {
+        label->adjustSize();
+    }
+    webMailShadow_->move(Px(135), Px(1215));
+    webMail_->move(Px(120), Px(1200));
+    webPageShadow_->stackUnder(webPage_);
+    webMailShadow_->stackUnder(webMail_);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             okButton_, appName_, appCopy_, webPage_, webPageShadow_, webMail_, webMailShadow_}) {
+        widget->installEventFilter(this);
+    }
+    CentreOnScreen();
+}
+
+void AboutDialog::ShowModal(Shell& shell, QWidget* parent) {
+    AboutDialog box(shell, parent);
+    box.exec();
+}
+
+AboutDialog::Link AboutDialog::LinkOf(const QObject* widget) const {
+    if (widget == webPage_ || widget == webPageShadow_) {
+        return Link::Web;
+    }
+    if (widget == webMail_ || widget == webMailShadow_) {
+        return Link::Mail;
+    }
+    return Link::None;
+}
+
+QLabel* AboutDialog::LinkLabel(Link link) const {
+    return link == Link::Web ? webPage_ : webMail_;
+}
+
+void AboutDialog::SetLinkLook(Link link, const QColor& colour, bool underline) {
+    QLabel* label = LinkLabel(link);
+    SetTextColour(label, colour);
+    QFont font = label->font();
+    font.setUnderline(underline);
+    label->setFont(font);
+}
+
+void AboutDialog::PointerOver(Link link) {
+    // The link under the pointer keeps its colour (red while a button is held on it).
+    for (Link each : {Link::Web, Link::Mail}) {
+        if (each == link) {
+            QLabel* label = LinkLabel(each);
+            SetLinkLook(each, label->palette().color(QPalette::WindowText), true);
+        } else {
+            SetLinkLook(each, LinkBlue, false);
+        }
+    }
+}
+
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+    const Link link = LinkOf(watched);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        PointerOver(link);
+        return link != Link::None;
+    case QEvent::MouseButtonPress:
+        if (link == Link::None) {
+            return false;
+        }
+        pressed_ = watched;
+        SetLinkLook(link, PressedRed, LinkLabel(link)->font().underline());
+        return true;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click is no new click.
+        return link != Link::None;
+    case QEvent::MouseButtonRelease: {
+        if (link == Link::None) {
+            return false;
+        }
+        SetLinkLook(link, LinkBlue, false);
+        const bool click =
+            pressed_ == watched && static_cast<QWidget*>(watched)->rect().contains(
+                                       static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressed_ = nullptr;
+        if (click) {
+            shell_.Open(this,
+                        link == Link::Web ? std::string(MakerWebPage) : MailtoTarget(MakerEmail));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
+    PointerOver(Link::None);
+    QDialog::mouseMoveEvent(event);
+}
+
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
+    // No button answers Escape: the box closes through OK or its close command only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AboutDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window frame is known only once the box is on the screen.
+    CentreOnScreen();
+}
+
+void AboutDialog::CentreOnScreen() {
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+} // namespace tessary

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/shell.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace tessary {
+
+// The maker's addresses the About box links to.
+inline constexpr const char* MakerWebPage = "https://tessary.example.org/";
+inline constexpr const char* MakerEmail = "tessary@example.org";
+
+// The About box (frmAbout): product name and version, legal notice, and two links that open
+// through the shell. Build it anew for each showing, so that both links start blue and plain.
+// Its widgets carry the names AppName, AppCopy, WebPage, WebPageShad, WebMail, WebMailShad and
+// cmdOK.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    AboutDialog(Shell& shell, QWidget* parent);
+
+    // Shows a new About box modal over `parent` and returns when it closes.
+    static void ShowModal(Shell& shell, QWidget* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class Link { None, Web, Mail };
+
+    Link LinkOf(const QObject* widget) const;
+    QLabel* LinkLabel(Link link) const;
+    void PointerOver(Link link);
+    void SetLinkLook(Link link, const QColor& colour, bool underline);
+    void CentreOnScreen();
+
+    Shell& shell_;
+    QPushButton* okButton_;
+    QLabel* appName_;
+    QLabel* appCopy_;
+    QLabel* webPage_;
+    QLabel* webPageShadow_;
+    QLabel* webMail_;
+    QLabel* webMailShadow_;
+    // The label a button went down on; a release there is a click.
+    QObject* pressed_ = nullptr;
+};
+
+} // namespace tessary

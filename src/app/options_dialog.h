@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/file_dialog.h"
+#include "scenario/file_system.h"
+#include "settings/options_model.h"
+#include "settings/process_environment.h"
+#include "settings/registry.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tessary {
+
+// frmOptions: the editor's path (picked through the shared file dialog) and the kind of
+// start-up folder. One object per showing: constructing it runs the loading steps, closing it
+// in any way gives the file dialog its earlier file name back.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    OptionsDialog(FileDialog& fileDialog, Registry& registry, ProcessEnvironment& environment,
+                  FileSystem& fileSystem, QWidget* parent = nullptr);
+    ~OptionsDialog() override;
+
+    void done(int result) override;
+
+private:
+    void BuildLayout();
+    void ShowModel();
+    void Option1Click(int index);
+    void Command1Click();
+    void Command3Click();
+    void Unload();
+
+    FileDialog& fileDialog_;
+    OptionsModel model_;
+    bool unloaded_ = false;
+
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 4> Option1{};
+    QLineEdit* Text3 = nullptr;
+};
+
+// Shows the Options dialog modally over `parent` (the main window's "&Options...").
+void ShowOptionsDialog(FileDialog& fileDialog, Registry& registry, ProcessEnvironment& environment,
+                       FileSystem& fileSystem, QWidget* parent);
+
+} // namespace tessary

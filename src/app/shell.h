@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace tessary {
+
+// The desktop's "open": a file with the program associated with it, an address (a web page,
+// a "mailto:" link) with the user's browser or mail program. Whether anything opened is not
+// reported.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void Open(QWidget* owner, const std::string& target) = 0;
+};
+
+} // namespace tessary

@@ -1,0 +1,49 @@
+#include "platform/registry_store_path.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tessary {
+
+namespace {
+
+bool IsSet(const char* text) {
+    return text != nullptr && *text != '\0';
+}
+
+} // namespace
+
+std::string RegistryStorePathFrom(const char* tessaryRegistry, const char* xdgConfigHome,
+                                  const char* home) {
+    if (IsSet(tessaryRegistry)) {
+        return tessaryRegistry;
+    }
+    // A relative $XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
+        return (std::filesystem::path(xdgConfigHome) / "Tessary" / "registry.reg").string();
+    }
+    if (IsSet(home)) {
+        return (std::filesystem::path(home) / ".config" / "Tessary" / "registry.reg").string();
+    }
+    return {};
+}
+
+std::string RegistryStorePath() {
+    const char* home = std::getenv("HOME");
+    if (!IsSet(home)) {
+        const passwd* entry = ::getpwuid(::getuid());
+        home = entry != nullptr ? entry->pw_dir : nullptr;
+    }
+    const std::string path = RegistryStorePathFrom(std::getenv("TESSARY_REGISTRY"),
+                                                   std::getenv("XDG_CONFIG_HOME"), home);
+    if (path.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+} // namespace tessary

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "scenario/file_system.h"
+#include "settings/process_environment.h"
+#include "settings/registry.h"
+#include "settings/startup_settings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// What the file dialog is set to when the Options dialog looks for the editor.
+inline constexpr std::uint32_t FindCaldrunFlags = 0x1006;
+inline constexpr const char* FindCaldrunFilter = "Caldrun.exe|*.exe|All Files (*.*)|*.*";
+
+// The decisions of the Options dialog; the dialog feeds it the user's actions and shows its
+// state. While the dialog is open the file dialog's file name holds the editor's path; the
+// earlier name is given back when the dialog goes.
+class OptionsModel {
+public:
+    OptionsModel(Registry& registry, ProcessEnvironment& environment, const FileSystem& fileSystem);
+
+    // Loading: keeps `dialogFileName` to give back later, puts the stored editor path into it,
+    // and selects the stored kind with its folder text.
+    void Load(std::string& dialogFileName);
+
+    StartupPathKind SelectedKind() const { return selected_; }
+    // Only a user-defined folder can be typed.
+    bool FolderBoxEnabled() const { return selected_ == UserDefinedFolder; }
+    const std::string& FolderText() const { return folderText_; }
+
+    // The shared handler of the four option buttons; the folder text stays as it is.
+    void SelectKind(StartupPathKind kind);
+    void SetFolderText(const std::string& text) { folderText_ = text; }
+
+    // OK: stores the editor path and the kind, then the folder text as the start-up folder and
+    // moves there, when it names a folder.
+    void Accept(const std::string& dialogFileName);
+
+    // Unloading, however the dialog was closed: gives the earlier file name back.
+    void Unload(std::string& dialogFileName) const { dialogFileName = oldFileName_; }
+
+private:
+    std::string FolderTextFor(StartupPathKind kind) const;
+
+    Registry& registry_;
+    ProcessEnvironment& environment_;
+    const FileSystem& fileSystem_;
+    std::string oldFileName_;
+    StartupPathKind selected_ = StarCraftMapsFolder;
+    std::string folderText_;
+};
+
+} // namespace tessary

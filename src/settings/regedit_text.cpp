@@ -1,0 +1,397 @@
+#include "settings/regedit_text.h"
+
+#include "settings/reg_root_names.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tessary {
+
+namespace {
+
+constexpr const char* kHeader = "REGEDIT4";
+constexpr std::size_t kWrapColumn = 76;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// 1 to 8 hex digits, nothing else.
+std::optional<std::uint32_t> ParseHexNumber(const std::string& text) {
+    if (text.empty() || text.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
+}
+
+// A quoted text starting at text[pos] == '"', with the escapes \\ and \". On success `pos`
+// is just past the closing quote.
+bool ParseQuoted(const std::string& text, std::size_t& pos, std::string& out) {
+    out.clear();
+    for (std::size_t i = pos + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            pos = i + 1;
+            return true;
+        }
+        if (c == '\\') {
+            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"')) {
+                return false;
+            }
+            out += text[++i];
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+bool ParseHexBytes(const std::string& list, std::string& bytes) {
+    bytes.clear();
+    if (Trim(list).empty()) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        const bool last = end == std::string::npos;
+        if (last) {
+            end = list.size();
+        }
+        const std::string token = Trim(list.substr(start, end - start));
+        if (token.empty() && last && start > 0) {
+            return true; // a trailing comma
+        }
+        const auto value = ParseHexNumber(token);
+        if (token.size() > 2 || !value) {
+            return false;
+        }
+        bytes += static_cast<char>(*value);
+        if (last) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+class Parser {
+public:
+    Parser(const std::string& text, RegDocument& document, std::string& problem)
+        : lines_(SplitLines(text)), document_(document), problem_(problem) {}
+
+    bool Run() {
+        std::string header = lines_.empty() ? std::string() : Trim(lines_[0]);
+        if (header.rfind("\xEF\xBB\xBF", 0) == 0) {
+            header.erase(0, 3);
+        }
+        if (header != kHeader) {
+            return Fail(1, "the first line is not \"REGEDIT4\"");
+        }
+        for (index_ = 1; index_ < lines_.size(); ++index_) {
+            const std::string line = Trim(lines_[index_]);
+            if (line.empty() || line[0] == ';') {
+                continue;
+            }
+            const bool ok = line[0] == '['                       ? ParseKeyLine(line)
+                            : (line[0] == '"' || line[0] == '@') ? ParseValueLine(line)
+                                                                 : Fail("unrecognised line");
+            if (!ok) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(std::size_t lineNumber, const std::string& reason) {
+        problem_ = "line " + std::to_string(lineNumber) + ": " + reason;
+        return false;
+    }
+    bool Fail(const std::string& reason) { return Fail(index_ + 1, reason); }
+
+    bool ParseKeyLine(const std::string& line) {
+        if (line.back() != ']' || line.size() < 3) {
+            return Fail("a key line must end in \"]\"");
+        }
+        const std::string name = line.substr(1, line.size() - 2);
+        if (name[0] == '-') {
+            return Fail("key deletions are not kept in a settings file");
+        }
+        const std::size_t slash = name.find('\\');
+        const RegRoot root = RegRootByAnyCaseName(name.substr(0, slash));
+        if (root == RegRoot::None) {
+            return Fail("unknown root key");
+        }
+        const std::string rawPath = slash == std::string::npos ? "" : name.substr(slash + 1);
+        std::vector<std::string> levels;
+        if (!SplitKeyPath(rawPath, levels)) {
+            return Fail("a key name is empty");
+        }
+        std::string path = rawPath;
+        if (!path.empty() && path.back() == '\\') {
+            path.pop_back();
+        }
+        // A key listed twice is one key; its values are merged.
+        for (std::size_t i = 0; i < document_.keys.size(); ++i) {
+            if (document_.keys[i].root == root && SameRegName(document_.keys[i].path, path)) {
+                current_ = i;
+                return true;
+            }
+        }
+        document_.keys.push_back(RegStoredKey{root, path, {}});
+        current_ = document_.keys.size() - 1;
+        return true;
+    }
+
+    bool ParseValueLine(const std::string& line) {
+        if (!current_) {
+            return Fail("a value before the first key");
+        }
+        std::string name;
+        std::size_t pos = 1; // just past "@"
+        if (line[0] == '"') {
+            pos = 0;
+            if (!ParseQuoted(line, pos, name)) {
+                return Fail("a value name is not closed or holds a bad escape");
+            }
+        }
+        while (pos < line.size() && IsBlank(line[pos])) {
+            ++pos;
+        }
+        if (pos >= line.size() || line[pos] != '=') {
+            return Fail("\"=\" expected after the value name");
+        }
+        ++pos;
+        while (pos < line.size() && IsBlank(line[pos])) {
+            ++pos;
+        }
+        std::uint32_t type = 0;
+        std::string data;
+        if (!ParseData(line.substr(pos), type, data)) {
+            return false;
+        }
+        auto& values = document_.keys[*current_].values;
+        const auto it = std::find_if(values.begin(), values.end(), [&](const RegStoredValue& v) {
+            return SameRegName(v.name, name);
+        });
+        if (it != values.end()) {
+            it->type = type;
+            it->data = std::move(data);
+        } else {
+            values.push_back(RegStoredValue{name, type, std::move(data)});
+        }
+        return true;
+    }
+
+    bool ParseData(const std::string& text, std::uint32_t& type, std::string& data) {
+        if (!text.empty() && text[0] == '"') {
+            std::size_t pos = 0;
+            if (!ParseQuoted(text, pos, data) || pos != text.size()) {
+                return Fail("a text value is not closed or holds a bad escape");
+            }
+            type = REG_SZ_TYPE;
+            data += '\0';
+            return true;
+        }
+        if (StartsWithNoCase(text, "dword:")) {
+            const auto number = ParseHexNumber(text.substr(6));
+            if (!number) {
+                return Fail("a dword value needs 1 to 8 hex digits");
+            }
+            type = REG_DWORD_TYPE;
+            data.clear();
+            for (int i = 0; i < 4; ++i) {
+                data += static_cast<char>((*number >> (8 * i)) & 0xFF);
+            }
+            return true;
+        }
+        std::size_t listStart = 0;
+        if (StartsWithNoCase(text, "hex:")) {
+            type = 3;
+            listStart = 4;
+        } else if (StartsWithNoCase(text, "hex(")) {
+            const std::size_t close = text.find("):", 4);
+            const auto number = close == std::string::npos
+                                    ? std::nullopt
+                                    : ParseHexNumber(text.substr(4, close - 4));
+            if (!number) {
+                return Fail("a hex(type) value needs its type as 1 to 8 hex digits");
+            }
+            type = *number;
+            listStart = close + 2;
+        } else {
+            return Fail("unrecognised value data");
+        }
+        std::string list = text.substr(listStart);
+        while (!list.empty() && list.back() == '\\') {
+            list.pop_back();
+            if (index_ + 1 >= lines_.size()) {
+                return Fail("the file ends inside a continued value");
+            }
+            list += Trim(lines_[++index_]);
+        }
+        if (!ParseHexBytes(list, data)) {
+            return Fail("hex bytes must be two hex digits separated by commas");
+        }
+        return true;
+    }
+
+    std::vector<std::string> lines_;
+    RegDocument& document_;
+    std::string& problem_;
+    std::size_t index_ = 0;
+    std::optional<std::size_t> current_;
+};
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string Hex2(unsigned char byte) {
+    constexpr const char* digits = "0123456789abcdef";
+    return {digits[byte >> 4], digits[byte & 0xF]};
+}
+
+bool IsPlainText(const RegStoredValue& value) {
+    if (value.type != REG_SZ_TYPE || value.data.empty() || value.data.back() != '\0') {
+        return false;
+    }
+    return std::all_of(value.data.begin(), value.data.end() - 1, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E;
+    });
+}
+
+std::string FormatValue(const RegStoredValue& value) {
+    std::string line = value.name.empty() ? "@" : "\"" + Escaped(value.name) + "\"";
+    line += '=';
+    if (IsPlainText(value)) {
+        return line + "\"" + Escaped(value.data.substr(0, value.data.size() - 1)) + "\"";
+    }
+    if (value.type == REG_DWORD_TYPE && value.data.size() == 4) {
+        line += "dword:";
+        for (int i = 3; i >= 0; --i) {
+            line += Hex2(static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]));
+        }
+        return line;
+    }
+    std::string typeDigits;
+    for (std::uint32_t t = value.type; t != 0 || typeDigits.empty(); t >>= 4) {
+        typeDigits.insert(typeDigits.begin(), "0123456789abcdef"[t & 0xF]);
+    }
+    line += "hex(" + typeDigits + "):";
+    // Long lists are folded as the platform's editor folds them: a trailing backslash and an
+    // indented continuation line.
+    std::size_t column = line.size();
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        line += Hex2(static_cast<unsigned char>(value.data[i]));
+        column += 2;
+        if (i + 1 < value.data.size()) {
+            line += ',';
+            ++column;
+            if (column > kWrapColumn) {
+                line += "\\\n  ";
+                column = 2;
+            }
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+bool ParseRegeditText(const std::string& text, RegDocument& document, std::string& problem) {
+    document = RegDocument{};
+    problem.clear();
+    if (text.empty()) {
+        return true;
+    }
+    if (!Parser(text, document, problem).Run()) {
+        document = RegDocument{};
+        return false;
+    }
+    return true;
+}
+
+std::string FormatRegeditText(const RegDocument& document) {
+    std::string out = std::string(kHeader) + "\n\n";
+    for (const RegStoredKey& key : document.keys) {
+        out += '[';
+        out += RegRootName(key.root);
+        if (!key.path.empty()) {
+            out += '\\' + key.path;
+        }
+        out += "]\n";
+        for (const RegStoredValue& value : key.values) {
+            out += FormatValue(value) + '\n';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace tessary

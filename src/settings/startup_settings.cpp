@@ -1,0 +1,70 @@
+#include "settings/startup_settings.h"
+
+#include "scenario/byte_codec.h"
+#include "scenario/path_text.h"
+#include "settings/reg_access.h"
+
+#include <algorithm>
+
+namespace tessary {
+
+std::string SettingsValuePath(const std::string& valueName) {
+    return std::string(SettingsKey) + valueName;
+}
+
+std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment) {
+    return GetRegValue(registry, SettingsValuePath(CaldrunValueName),
+                       JoinPath(environment.ApplicationFolder(), "Caldrun.exe"));
+}
+
+std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment) {
+    return GetRegValue(registry, SettingsValuePath(StartupPathValueName),
+                       environment.WorkingFolder());
+}
+
+std::uint32_t ReadStartupPathKind(Registry& registry, std::uint32_t defaultKind) {
+    const std::string stored = GetRegValue(registry, SettingsValuePath(StartupPathTypeValueName),
+                                           NumToBytes(defaultKind, 0, 4));
+    return static_cast<std::uint32_t>(BytesToNum(stored, 1, 4));
+}
+
+StartupPathKind ClampStartupPathKind(std::uint32_t kind) {
+    return static_cast<StartupPathKind>(std::min<std::uint32_t>(kind, StarCraftMapsFolder));
+}
+
+std::string GameMapsFolder(Registry& registry) {
+    return JoinPath(GetRegValue(registry, GameInstallPathValue, DefaultGameInstallPath), "maps");
+}
+
+void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                      const FileSystem& fileSystem) {
+    std::string path = ReadStartupPath(registry, environment);
+    const StartupPathKind kind =
+        ClampStartupPathKind(ReadStartupPathKind(registry, StarCraftMapsFolder));
+    if (kind == ApplicationFolder) {
+        path = environment.ApplicationFolder();
+    } else if (kind == StarCraftMapsFolder) {
+        path = GameMapsFolder(registry);
+    }
+    if (!fileSystem.IsFolder(WithTrailingSeparator(path))) {
+        return;
+    }
+    if (path.size() >= 2 && path[1] == ':') {
+        environment.ChangeDrive(path[0]);
+    }
+    environment.ChangeFolder(path);
+}
+
+void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment) {
+    if (ReadStartupPathKind(registry, LastOpenFolder) != LastOpenFolder) {
+        return;
+    }
+    const std::string folder = environment.WorkingFolder();
+    // A working folder that cannot be read (it was removed) must not replace the stored one.
+    if (folder.empty()) {
+        return;
+    }
+    SetRegValue(registry, SettingsValuePath(StartupPathValueName), folder);
+}
+
+} // namespace tessary

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "scenario/file_system.h"
+#include "settings/process_environment.h"
+#include "settings/registry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// The kinds of start-up folder; the number is what "StartupPathType" stores.
+enum StartupPathKind : std::uint32_t {
+    LastOpenFolder = 0,
+    ApplicationFolder = 1,
+    UserDefinedFolder = 2,
+    StarCraftMapsFolder = 3,
+};
+
+inline constexpr const char* CaldrunValueName = "Caldrun";
+inline constexpr const char* StartupPathValueName = "StartupPath";
+inline constexpr const char* StartupPathTypeValueName = "StartupPathType";
+inline constexpr const char* GameInstallPathValue =
+    "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft\\InstallPath";
+inline constexpr const char* DefaultGameInstallPath = "C:\\Starcraft";
+
+// The path of a value under the program's settings key.
+std::string SettingsValuePath(const std::string& valueName);
+
+// The stored path of the external editor; by default "Caldrun.exe" in the application folder.
+std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment);
+// The stored folder; by default the working folder at this moment.
+std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment);
+// The stored kind as the number it holds (its first four bytes, low byte first), or
+// `defaultKind` when nothing is stored. Not limited to the known kinds.
+std::uint32_t ReadStartupPathKind(Registry& registry, std::uint32_t defaultKind);
+// A stored kind above the known ones counts as the game's maps folder.
+StartupPathKind ClampStartupPathKind(std::uint32_t kind);
+// The game's install folder (by default "C:\Starcraft") with "maps" joined to it.
+std::string GameMapsFolder(Registry& registry);
+
+// At start-up, once the working folder is the application folder: moves to the start-up
+// folder the stored kind selects, when it names a folder; otherwise changes nothing.
+void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                      const FileSystem& fileSystem);
+// At exit: stores the working folder as the start-up folder when the stored kind is
+// LastOpenFolder. Stores nothing while the settings key does not exist.
+void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment);
+
+} // namespace tessary

@@ -1,0 +1,309 @@
+#include "app/options_dialog.h"
+#include "platform/posix_file_system.h"
+#include "platform/registry_file_store.h"
+#include "scenario/byte_codec.h"
+#include "scenario/path_text.h"
+#include "settings/reg_access.h"
+#include "settings/startup_settings.h"
+#include "support/temp_dir.h"
+
+#include "support/fake_environment.h"
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tessary {
+namespace {
+
+using test::TempDir;
+
+using test::FakeEnvironment;
+
+// Answers each showing with the next scripted choice (nullopt: the user cancels) and, like the
+// real dialog, moves the working folder to a chosen file's folder.
+class ScriptedFileDialog : public FileDialog {
+public:
+    explicit ScriptedFileDialog(ProcessEnvironment& environment) : environment_(environment) {}
+
+    std::deque<std::optional<std::string>> choices;
+    struct Shown {
+        std::string fileName;
+        std::string filter;
+        std::uint32_t flags;
+    };
+    std::vector<Shown> shown;
+
+    bool ShowOpen(QWidget*) override {
+        shown.push_back({FileName, Filter, Flags});
+        std::optional<std::string> choice;
+        if (!choices.empty()) {
+            choice = choices.front();
+            choices.pop_front();
+        }
+        if (!choice) {
+            return false;
+        }
+        FileName = *choice;
+        environment_.ChangeFolder(std::filesystem::path(*choice).parent_path().string());
+        return true;
+    }
+    bool ShowSave(QWidget*) override {
+        ADD_FAILURE() << "the Options dialog never saves";
+        return false;
+    }
+
+private:
+    ProcessEnvironment& environment_;
+};
+
+// The caption, in the form's font, fits the part of its button that the style leaves for text.
+bool CaptionFits(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const bool radio = qobject_cast<const QRadioButton*>(&button) != nullptr;
+    const QRect contents = button.style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, &button);
+    return button.fontMetrics().horizontalAdvance(QString(button.text()).remove('&')) <=
+           contents.width();
+}
+
+class OptionsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& folder : {app, working, editorFolder}) {
+            std::filesystem::create_directories(folder);
+        }
+        env.applicationFolder = app;
+        env.workingFolder = working;
+        fileDialog.FileName = "/maps/last opened.scx";
+    }
+
+    template <typename T> T* Child(OptionsDialog& dialog, const char* name) {
+        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    std::string Stored(const char* valueName) {
+        return GetRegValue(store, SettingsValuePath(valueName));
+    }
+    void StoreSettings(std::uint32_t kind, const std::string& startupPath) {
+        CreateRegKey(store, SettingsKey);
+        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    REG_DWORD_TYPE);
+        SetRegValue(store, SettingsValuePath(StartupPathValueName), startupPath);
+    }
+
+    TempDir dir;
+    std::string app = dir.file("app");
+    std::string working = dir.file("working");
+    std::string editorFolder = dir.file("tools");
+    std::string file = dir.file("registry.reg");
+    RegistryFileStore store{file};
+    FakeEnvironment env;
+    PosixFileSystem fileSystem;
+    ScriptedFileDialog fileDialog{env};
+};
+
+TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
+    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    EXPECT_EQ(dialog.windowTitle(), "Options");
+    EXPECT_EQ(dialog.size(), QSize(273, 161));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+
+    struct Place {
+        const char* name;
+        const char* caption;
+        QRect twips;
+        const char* parent;
+    };
+    const std::vector<Place> places = {
+        {"Command3", "&Find Caldrun", {1080, 120, 1935, 375}, "frmOptions"},
+        {"Frame1", "Startup Path", {120, 600, 3855, 1215}, "frmOptions"},
+        {"Option1_3", "StarCraft &maps folder", {120, 240, 1935, 255}, "Frame1"},
+        {"Option1_0", "Last &open folder", {2040, 240, 1575, 255}, "Frame1"},
+        {"Option1_1", "A&pplication folder", {120, 480, 1695, 255}, "Frame1"},
+        {"Option1_2", "&User-defined folder", {2040, 480, 1695, 255}, "Frame1"},
+        {"Text3", "", {120, 840, 3615, 285}, "Frame1"},
+        {"Command1", "O&K", {480, 1920, 1335, 375}, "frmOptions"},
+        {"Command2", "&Cancel", {2280, 1920, 1335, 375}, "frmOptions"},
+    };
+    for (const Place& place : places) {
+        QWidget* widget = Child<QWidget>(dialog, place.name);
+        ASSERT_NE(widget, nullptr);
+        const QRect expected(place.twips.x() / 15, place.twips.y() / 15, place.twips.width() / 15,
+                             place.twips.height() / 15);
+        EXPECT_EQ(widget->geometry(), expected) << place.name;
+        EXPECT_EQ(widget->parentWidget()->objectName(), place.parent) << place.name;
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            caption = button->text();
+            EXPECT_TRUE(CaptionFits(*button)) << place.name;
+        } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+            caption = frame->title();
+        }
+        EXPECT_EQ(caption.toStdString(), place.caption) << place.name;
+    }
+    EXPECT_TRUE(Child<QPushButton>(dialog, "Command1")->isDefault());
+    EXPECT_FALSE(Child<QPushButton>(dialog, "Command2")->isDefault());
+    EXPECT_EQ(dialog.font().pointSize(), 8);
+}
+
+TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1_3")->isChecked());
+        QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
+        EXPECT_FALSE(folderBox->isEnabled());
+        EXPECT_EQ(folderBox->text().toStdString(),
+                  std::string("C:\\Starcraft") + PathSeparator + "maps");
+        EXPECT_EQ(fileDialog.FileName, app + PathSeparator + "Caldrun.exe");
+
+        // The option buttons share one handler: only a user-defined folder can be typed, and
+        // the box keeps its text.
+        for (const char* name : {"Option1_2", "Option1_0", "Option1_1", "Option1_2", "Option1_3"}) {
+            QTest::mouseClick(Child<QRadioButton>(dialog, name), Qt::LeftButton);
+            EXPECT_EQ(folderBox->isEnabled(), std::string(name) == "Option1_2") << name;
+            EXPECT_EQ(folderBox->text().toStdString(),
+                      std::string("C:\\Starcraft") + PathSeparator + "maps");
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    }
+    EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {
+    fileDialog.choices = {std::nullopt};
+    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // An access letter clicks its button after a short press animation.
+    QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_2")->isChecked(); }));
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_1")->isChecked(); }));
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileDialog.shown.size() == 1; }));
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OptionsDialogTest, FindThenCancelMovesTheWorkingFolderButStoresNothing) {
+    const std::string editor = editorFolder + "/Caldrun.exe";
+    fileDialog.choices = {editor};
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+        ASSERT_EQ(fileDialog.shown.size(), 1u);
+        EXPECT_EQ(fileDialog.shown[0].fileName, app + PathSeparator + "Caldrun.exe");
+        EXPECT_EQ(fileDialog.shown[0].flags, 0x1006u);
+        EXPECT_EQ(fileDialog.shown[0].filter, "Caldrun.exe|*.exe|All Files (*.*)|*.*");
+        EXPECT_EQ(fileDialog.FileName, editor);
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(env.workingFolder, editorFolder);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
+}
+
+TEST_F(OptionsDialogTest, FindCancelledKeepsTheEditorPath) {
+    CreateRegKey(store, SettingsKey);
+    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/old/Caldrun.exe");
+    fileDialog.choices = {std::nullopt};
+    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    dialog.show();
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+    QTest::keyClick(&dialog, Qt::Key_Return); // OK is the default button
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Stored(CaldrunValueName), "/old/Caldrun.exe");
+    EXPECT_EQ(env.workingFolder, working);
+}
+
+TEST_F(OptionsDialogTest, FindThenOkUnderLastOpenFolderStoresTheEditorsFolder) {
+    const std::string editor = editorFolder + "/Caldrun.exe";
+    fileDialog.choices = {editor};
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_0"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "Text3")->text().toStdString(), editorFolder);
+    }
+    EXPECT_EQ(Stored(CaldrunValueName), editor);
+    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+    EXPECT_EQ(env.workingFolder, editorFolder);
+    EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
+}
+
+TEST_F(OptionsDialogTest, UserDefinedFolderThatDoesNotExistKeepsTheStoredOne) {
+    StoreSettings(StarCraftMapsFolder, working);
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_2"), Qt::LeftButton);
+        QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
+        folderBox->clear();
+        QTest::keyClicks(folderBox, QString::fromStdString(dir.file("no such folder")));
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+    }
+    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(Stored(StartupPathValueName), working);
+    EXPECT_EQ(Stored(CaldrunValueName), app + PathSeparator + "Caldrun.exe");
+    EXPECT_EQ(env.workingFolder, working);
+}
+
+TEST_F(OptionsDialogTest, UserDefinedFolderThatExistsIsStoredAndEntered) {
+    StoreSettings(UserDefinedFolder, working);
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
+        EXPECT_TRUE(folderBox->isEnabled());
+        EXPECT_EQ(folderBox->text().toStdString(), working);
+        folderBox->selectAll();
+        QTest::keyClicks(folderBox, QString::fromStdString(editorFolder));
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+    }
+    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+    EXPECT_EQ(env.workingFolder, editorFolder);
+}
+
+TEST_F(OptionsDialogTest, TheCloseBoxWritesNothing) {
+    StoreSettings(7, working);
+    const std::string before = test::ReadFileBytes(file);
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1_3")->isChecked());
+        dialog.show();
+        QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_1"), Qt::LeftButton);
+        dialog.close();
+        EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
+    }
+    EXPECT_EQ(test::ReadFileBytes(file), before);
+}
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,75 @@
+#include "isom/caldrun_command.h"
+
+#include "scenario/path_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessary {
+namespace {
+
+TEST(CaldrunCommandLine, JoinsEditorAndScenarioWithOneBlankAndNoQuotes) {
+    struct Case {
+        std::string editor;
+        std::string scenario;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\tools\\Caldrun.exe", "C:\\maps\\a b.scm", "C:\\tools\\Caldrun.exe C:\\maps\\a b.scm"},
+        {"C:\\Program Files\\x\\Caldrun.exe", "C:\\my maps\\b.scx",
+         "C:\\Program Files\\x\\Caldrun.exe C:\\my maps\\b.scx"},
+        {"/opt/caldrun/caldrun", "/home/u/maps/\"q\" $(x);y.chk",
+         "/opt/caldrun/caldrun /home/u/maps/\"q\" $(x);y.chk"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CaldrunCommandLine(c.editor, c.scenario), c.expected) << c.editor;
+    }
+}
+
+TEST(DefaultCaldrunPath, LiesBesideTheExecutableWithOneSeparator) {
+    const std::string expected = std::string("app") + PathSeparator + "Caldrun.exe";
+    EXPECT_EQ(DefaultCaldrunPath("app"), expected);
+    EXPECT_EQ(DefaultCaldrunPath(std::string("app") + PathSeparator), expected);
+    EXPECT_EQ(DefaultCaldrunPath(std::string(1, PathSeparator)),
+              std::string(1, PathSeparator) + "Caldrun.exe");
+}
+
+class RecordingStarter : public ProgramStarter {
+public:
+    Status Start(const ProgramCommand& command) override {
+        started.push_back(command);
+        return answer;
+    }
+    std::vector<ProgramCommand> started;
+    Status answer = Status::Ok();
+};
+
+TEST(StartCaldrun, HandsTheEditorPathAsProgramAndTheScenarioAsItsOneArgument) {
+    RecordingStarter starter;
+    const std::string editor = "/opt/my tools/Caldrun";
+    // Two map windows, each passing its own caption; each click starts one more editor.
+    EXPECT_TRUE(StartCaldrun(starter, editor, "/maps/first map.scx"));
+    EXPECT_TRUE(StartCaldrun(starter, editor, "/maps/second.scm"));
+
+    ASSERT_EQ(starter.started.size(), 2u);
+    EXPECT_EQ(starter.started[0].program, editor);
+    EXPECT_EQ(starter.started[0].arguments, std::vector<std::string>{"/maps/first map.scx"});
+    EXPECT_EQ(starter.started[0].commandLine, "/opt/my tools/Caldrun /maps/first map.scx");
+    EXPECT_EQ(starter.started[1].arguments, std::vector<std::string>{"/maps/second.scm"});
+    EXPECT_EQ(starter.started[1].commandLine, "/opt/my tools/Caldrun /maps/second.scm");
+}
+
+TEST(StartCaldrun, AFailureNamesTheEditorTheMapAndTheReason) {
+    RecordingStarter starter;
+    starter.answer = Status::Fail("No such file or directory");
+    Status started = StartCaldrun(starter, "/opt/Caldrun.exe", "/maps/a.scx");
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.reason(),
+              "Could not start the editor \"/opt/Caldrun.exe\" on \"/maps/a.scx\": "
+              "No such file or directory. The map was left as it was.");
+}
+
+} // namespace
+} // namespace tessary

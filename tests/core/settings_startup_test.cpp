@@ -1,0 +1,178 @@
+#include "platform/posix_file_system.h"
+#include "platform/registry_file_store.h"
+#include "scenario/byte_codec.h"
+#include "scenario/path_text.h"
+#include "settings/reg_access.h"
+#include "settings/startup_settings.h"
+#include "support/temp_dir.h"
+
+#include "support/fake_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessary {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+
+using test::FakeEnvironment;
+
+// Folders by name alone, for paths this system cannot have (drive letters).
+class NamedFolders : public PosixFileSystem {
+public:
+    std::set<std::string> folders;
+    bool IsFolder(const std::string& path) const override { return folders.count(path) > 0; }
+};
+
+class StartupPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& folder : {app, stored, install + "/maps"}) {
+            std::filesystem::create_directories(folder);
+        }
+        env.applicationFolder = app;
+        env.workingFolder = app;
+    }
+
+    // What the Options dialog would have stored, plus the game's install folder.
+    void Store(std::uint32_t kind, const std::string& startupPath) {
+        CreateRegKey(store, SettingsKey);
+        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    REG_DWORD_TYPE);
+        SetRegValue(store, SettingsValuePath(StartupPathValueName), startupPath);
+    }
+    void StoreInstallPath(const std::string& path) {
+        CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
+        SetRegValue(store, GameInstallPathValue, path);
+    }
+    std::string StoredStartupPath() {
+        return GetRegValue(store, SettingsValuePath(StartupPathValueName));
+    }
+
+    TempDir dir;
+    std::string app = dir.file("app");
+    std::string stored = dir.file("stored");
+    std::string install = dir.file("game");
+    std::string file = dir.file("registry.reg");
+    RegistryFileStore store{file};
+    FakeEnvironment env;
+    PosixFileSystem fileSystem;
+};
+
+TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {
+    ApplyStartupPath(store, env, fileSystem);
+    EXPECT_TRUE(env.changes.empty());
+    SaveStartupPath(store, env);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(StartupPath, FirstRunStartsInTheGamesMapsFolderWhenThereIsOne) {
+    StoreInstallPath(install);
+    ApplyStartupPath(store, env, fileSystem);
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + "/maps"});
+}
+
+TEST_F(StartupPath, EachKindSelectsItsFolder) {
+    StoreInstallPath(install);
+    struct Case {
+        std::uint32_t kind;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {LastOpenFolder, stored},    {ApplicationFolder, app},
+        {UserDefinedFolder, stored}, {StarCraftMapsFolder, install + "/maps"},
+        {7, install + "/maps"},      {0xFFFFFFFF, install + "/maps"},
+    };
+    for (const Case& c : cases) {
+        Store(c.kind, stored);
+        env.changes.clear();
+        ApplyStartupPath(store, env, fileSystem);
+        EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + c.folder}) << c.kind;
+    }
+}
+
+TEST_F(StartupPath, AFolderThatIsGoneChangesNothing) {
+    Store(LastOpenFolder, dir.file("removed since"));
+    ApplyStartupPath(store, env, fileSystem);
+    Store(StarCraftMapsFolder, stored);
+    StoreInstallPath(dir.file("no game here"));
+    ApplyStartupPath(store, env, fileSystem);
+    EXPECT_TRUE(env.changes.empty());
+}
+
+TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
+    NamedFolders folders;
+    folders.folders = {WithTrailingSeparator("D:\\Maps")};
+    Store(UserDefinedFolder, "D:\\Maps");
+    ApplyStartupPath(store, env, folders);
+    EXPECT_EQ(env.changes, (std::vector<std::string>{"drive D", "folder D:\\Maps"}));
+}
+
+TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
+    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + PathSeparator + "maps");
+    StoreInstallPath(install + PathSeparator);
+    EXPECT_EQ(GameMapsFolder(store), install + PathSeparator + "maps");
+    ApplyStartupPath(store, env, fileSystem);
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + PathSeparator + "maps"});
+}
+
+TEST_F(StartupPath, TheEditorDefaultsToTheApplicationFolder) {
+    EXPECT_EQ(ReadCaldrunPath(store, env), app + PathSeparator + "Caldrun.exe");
+    env.applicationFolder = std::string(1, PathSeparator);
+    EXPECT_EQ(ReadCaldrunPath(store, env), std::string(1, PathSeparator) + "Caldrun.exe");
+    CreateRegKey(store, SettingsKey);
+    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/usr/bin/caldrun");
+    EXPECT_EQ(ReadCaldrunPath(store, env), "/usr/bin/caldrun");
+}
+
+TEST_F(StartupPath, ExitStoresTheWorkingFolderForTheLastOpenFolderOnly) {
+    struct Case {
+        std::uint32_t kind;
+        bool stores;
+    };
+    for (const Case& c : std::vector<Case>{{LastOpenFolder, true},
+                                           {ApplicationFolder, false},
+                                           {UserDefinedFolder, false},
+                                           {StarCraftMapsFolder, false},
+                                           {7, false},
+                                           {0x100, false}}) {
+        Store(c.kind, stored);
+        env.workingFolder = dir.file("where the last map was");
+        SaveStartupPath(store, env);
+        EXPECT_EQ(StoredStartupPath(), c.stores ? env.workingFolder : stored) << c.kind;
+    }
+}
+
+TEST_F(StartupPath, ExitWithTheKeyButNoKindStoresTheFolder) {
+    CreateRegKey(store, SettingsKey);
+    env.workingFolder = stored;
+    SaveStartupPath(store, env);
+    EXPECT_EQ(StoredStartupPath(), stored);
+    // A working folder that cannot be read leaves the stored one alone.
+    env.workingFolder.clear();
+    SaveStartupPath(store, env);
+    EXPECT_EQ(StoredStartupPath(), stored);
+}
+
+TEST_F(StartupPath, TheLastOpenFolderCarriesOverToTheNextRun) {
+    Store(LastOpenFolder, app);
+    env.workingFolder = stored; // a scenario was opened there
+    SaveStartupPath(store, env);
+
+    FakeEnvironment nextRun;
+    nextRun.applicationFolder = app;
+    nextRun.workingFolder = app;
+    RegistryFileStore again(file);
+    ApplyStartupPath(again, nextRun, fileSystem);
+    EXPECT_EQ(nextRun.workingFolder, stored);
+    EXPECT_NE(ReadFileBytes(file).find("\"StartupPathType\"=dword:00000000"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessary
