@@ -6,7 +6,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,26 +41,26 @@ std::int64_t ReferenceScan(const std::string& file) {
     return -1;
 }
 
-// Bytes placed in front of the input: none, or enough to move the input's start to a little
+// Puts in front of the input nothing, or enough bytes to move the input's start to a little
 // before or after a window boundary, filled with a byte that may itself be a signature piece.
-std::string Padding(FuzzedDataProvider& in) {
+// The buffer is reused: fresh megabytes for every run would cost more than the search.
+void AddPadding(FuzzedDataProvider& in, std::string& file) {
+    file.clear();
     // Most files are the input alone: they run hundreds of times faster than padded ones.
     const auto kind = in.ConsumeIntegralInRange<int>(0, 7);
     if (kind < 6) {
-        return {};
+        return;
     }
     const auto boundary =
         static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(1, 2)) * tessary::MpqSearchStep;
     const auto shift = in.ConsumeIntegralInRange<int>(-40, 40);
     const std::size_t length = boundary + static_cast<std::size_t>(shift);
-    std::string padding(length, static_cast<char>(in.ConsumeIntegral<std::uint8_t>()));
+    file.assign(length, static_cast<char>(in.ConsumeIntegral<std::uint8_t>()));
     if (kind == 7) {
         // A decoy: a signature with a bad version just before the boundary.
         const std::string decoy("MPQ\x1A\x20\0\0\0\0\0\0\0\1\0", 14);
-        const std::size_t at = length - std::min<std::size_t>(length, 20);
-        padding.replace(at, decoy.size(), decoy);
+        file.replace(length - 20, decoy.size(), decoy);
     }
-    return padding;
 }
 
 const std::string& TempPath() {
@@ -90,9 +89,10 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const std::string padding = Padding(in);
+    static std::string file;
+    AddPadding(in, file);
     const std::string body = in.ConsumeRemainingBytesAsString();
-    const std::string file = padding + body;
+    file += body;
 
     // One window in memory: the same rule, judged on the bytes given.
     FUZZ_CHECK(tessary::FindMpqHeaderInWindow(body) == ReferenceScan(body));
