@@ -139,7 +139,9 @@ def main():
     parser.add_argument("--maps", required=True)
     parser.add_argument("--count", type=int, default=500, help="mutated files")
     parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    # A damaged table size can make the archive library take gigabytes for a while, so only a
+    # few files run at once.
+    parser.add_argument("--jobs", type=int, default=2)
     args = parser.parse_args()
 
     maps = sorted(os.path.join(args.maps, n) for n in os.listdir(args.maps)
