@@ -9,7 +9,8 @@ if(NOT Python3_Interpreter_FOUND OR NOT TARGET tessary-cli)
 endif()
 
 set(TESSARY_CRASH_KILLS 50 CACHE STRING "SIGKILLs of the kill test, both kinds together")
-set(TESSARY_CRASH_MUTATIONS 100 CACHE STRING "Damaged archives run through tessary-cli")
+# A damaged table size can keep the archive library busy for 15 to 25 s, so CI takes few.
+set(TESSARY_CRASH_MUTATIONS 60 CACHE STRING "Damaged archives run through tessary-cli")
 set(TESSARY_CRASH_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 add_test(NAME crash.kill_during_save
