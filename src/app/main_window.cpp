@@ -154,6 +154,12 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
     return window;
 }
 
+void MainWindow::OpenFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        OpenFile(path);
+    }
+}
+
 void MainWindow::Open() {
     services_.cd.Flags = OfnFlags;
     services_.cd.Filter = OpenFilter;
@@ -202,16 +208,15 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    bool any = false;
-    for (const QUrl& url : urls) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            OpenFile(LocalBytes(url.toLocalFile()));
-            any = true;
+            paths.push_back(LocalBytes(url.toLocalFile()));
         }
     }
-    if (any) {
+    if (!paths.empty()) {
         event->acceptProposedAction();
+        OpenFiles(paths);
     }
 }
 

@@ -33,6 +33,8 @@ public:
     // File, Open without the dialog: a new map window for the file, or a message when it
     // cannot be opened (then no window stays open).
     MapWindow* OpenFile(const std::string& path);
+    // Opens each file in turn as OpenFile does; one that cannot be opened does not stop the rest.
+    void OpenFiles(const std::vector<std::string>& paths);
 
     MapWindow* ActiveMap() const;
     std::vector<MapWindow*> Maps() const;

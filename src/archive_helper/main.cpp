@@ -5,7 +5,9 @@
 #include "archive_helper/mpq_archive.h"
 #include "scenario/archive_control.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,16 +46,30 @@ void Read(const std::string& archive, const std::string& entry) {
 }
 
 void Add(const std::string& archive, const std::string& diskFile, const std::string& entry) {
-    // The library would store an empty entry for a disk file it cannot open, so look first.
-    if (std::FILE* file = std::fopen(diskFile.c_str(), "rb")) {
-        std::fclose(file);
-    } else {
-        throw ArchiveFailure("Cannot read the file to be stored in the archive");
+    // Find out first whether the disk file can be read, so the reason is the system's own.
+    std::FILE* file = std::fopen(diskFile.c_str(), "rb");
+    if (file == nullptr) {
+        throw ArchiveFailure("Cannot read the file to be stored in the archive: " +
+                             std::string(std::strerror(errno)));
     }
-    MpqArchive mpq =
-        NothingAt(archive) ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
-    mpq.AddEntry(diskFile, entry);
-    mpq.Close();
+    std::fclose(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(diskFile, ec)) {
+        throw ArchiveFailure("Cannot read the file to be stored in the archive: it is not a file");
+    }
+    const bool create = NothingAt(archive);
+    try {
+        MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
+        mpq.AddEntry(diskFile, entry);
+        mpq.Close();
+    } catch (const ArchiveFailure&) {
+        // A new archive that did not get its entry is no archive the caller asked for.
+        if (create) {
+            std::error_code ignored;
+            std::filesystem::remove(archive, ignored);
+        }
+        throw;
+    }
 }
 
 void List(const std::string& archive) {

@@ -76,13 +76,15 @@ private:
 
 } // namespace
 
-MpqArchive::MpqArchive(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+MpqArchive::MpqArchive(void* handle, bool writable) : handle_(handle), writable_(writable) {}
 
 MpqArchive::MpqArchive(MpqArchive&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), writable_(other.writable_) {}
 
 MpqArchive::~MpqArchive() {
-    if (handle_ != nullptr) {
+    // Closing writes the library's tables; after a failed change that would store a half-made
+    // archive, so a changed archive is left unclosed and the helper ends with it untouched.
+    if (handle_ != nullptr && !writable_) {
         SFileCloseArchive(handle_);
     }
 }
@@ -94,7 +96,7 @@ MpqArchive MpqArchive::OpenForReading(const std::string& path) {
     if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY, &handle)) {
         Fail("Cannot open the archive");
     }
-    return MpqArchive(handle, path);
+    return MpqArchive(handle, false);
 }
 
 MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
@@ -104,7 +106,17 @@ MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
     if (!SFileOpenArchive(path.c_str(), 0, 0, &handle)) {
         Fail("Cannot open the archive for writing");
     }
-    return MpqArchive(handle, path);
+    MpqArchive archive(handle, true);
+    // Archives with malformed tables are opened read-only, which would only show later as a
+    // bare "not permitted".
+    DWORD state = 0;
+    if (SFileGetFileInfo(handle, SFileMpqFlags, &state, sizeof(state), nullptr) &&
+        (state & MPQ_FLAG_READ_ONLY) != 0) {
+        SFileCloseArchive(std::exchange(archive.handle_, nullptr));
+        throw ArchiveFailure("Cannot change the archive: its tables are malformed, so the archive "
+                             "library will only read it");
+    }
+    return archive;
 }
 
 MpqArchive MpqArchive::Create(const std::string& path) {
@@ -113,7 +125,7 @@ MpqArchive MpqArchive::Create(const std::string& path) {
                             NewArchiveFileCount, &handle)) {
         Fail("Cannot create a new archive");
     }
-    return MpqArchive(handle, path);
+    return MpqArchive(handle, true);
 }
 
 bool MpqArchive::HasEntry(const std::string& name) {
@@ -174,7 +186,12 @@ std::uint32_t MpqArchive::MaxFileCount() {
 void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) {
     // The library replaces an entry only when it knows the entry's name (and aborts otherwise);
     // protected maps leave the scenario entry out of their list file, so open it by name first.
-    OpenByName(name);
+    // The library puts new data after the last entry it keeps, so an old entry that is still
+    // there when the new one is placed leaves its space unused, and the map grows by the whole
+    // entry on every save. Removed first, the old entry's place is taken when it was the last.
+    if (OpenByName(name) && !SFileRemoveFile(handle_, name.c_str(), SFILE_OPEN_FROM_MPQ)) {
+        Fail("Cannot replace the entry " + Quoted(name));
+    }
 
     // The game's map loader reads only imploded and deflated entries; implode is its own format.
     const DWORD flags = MPQ_FILE_IMPLODE | MPQ_FILE_REPLACEEXISTING;

@@ -35,7 +35,7 @@ public:
     MpqArchive& operator=(MpqArchive&&) = delete;
     MpqArchive(const MpqArchive&) = delete;
     MpqArchive& operator=(const MpqArchive&) = delete;
-    // Closes an archive that Close() did not, without reporting (only reached after a failure).
+    // Only reached without Close() after a failure; see the definition.
     ~MpqArchive();
 
     bool HasEntry(const std::string& name);
@@ -51,14 +51,14 @@ public:
     void Close();
 
 private:
-    MpqArchive(void* handle, std::string path);
+    MpqArchive(void* handle, bool writable);
     // Makes the library learn the entry's name, which it needs before it may replace the entry.
     // Gives false when the archive holds no entry of that name.
     bool OpenByName(const std::string& name);
     std::uint32_t MaxFileCount();
 
     void* handle_ = nullptr;
-    std::string path_;
+    bool writable_ = false;
 };
 
 } // namespace tessary::helper

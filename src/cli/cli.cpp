@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/cli_context.h"
+#include "cli/edit_commands.h"
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_process_environment.h"
@@ -26,6 +27,18 @@ const Command kCommands[] = {
      "Read MAP and write it back unchanged, to OUT when given (the kind follows OUT's ending:\n"
      "      \".chk\" gives a raw chunk file, anything else an archive).",
      RunSave},
+    {"fill", FillUsage, FillSummary,
+     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
+         return RunFill(c.fs, c.mpq, a, o, e);
+     }},
+    {"resize", ResizeUsage, ResizeSummary,
+     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
+         return RunResize(c.fs, c.mpq, a, o, e);
+     }},
+    {"repair", RepairUsage, RepairSummary,
+     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
+         return RunRepair(c.fs, c.mpq, a, o, e);
+     }},
 };
 
 void PrintHelp(std::ostream& out) {

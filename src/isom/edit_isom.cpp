@@ -21,8 +21,10 @@ std::uint64_t EntriesPerRow(std::uint64_t width) {
 
 // Appends `length` bytes of the two-byte pattern, starting with its first byte.
 void AppendFill(std::string& out, std::uint64_t length, const std::string& pattern) {
-    for (std::uint64_t i = 0; i < length; ++i) {
-        out.push_back(pattern[i % pattern.size()]);
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < length; ++i) {
+        out[start + i] = pattern[i & 1];
     }
 }
 
@@ -55,14 +57,20 @@ std::string ResizeInPlace(const std::string& data, const ResizeTarget& t,
     const std::uint64_t copyLength = EntriesPerRow(copyWidth) * kEntryBytes;
     const std::uint64_t blankRow = EntriesPerRow(t.newWidth) * kEntryBytes;
 
+    std::string rightFillBytes, blankRowBytes;
+    AppendFill(rightFillBytes, rightFill, pattern);
+    if (t.newHeight > t.oldHeight) {
+        AppendFill(blankRowBytes, blankRow, pattern);
+    }
+
     std::string out;
-    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * std::max(blankRow, copyLength)));
+    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * (copyLength + rightFill + blankRow)));
     for (std::uint64_t r = 0; r <= t.newHeight; ++r) {
         if (r <= t.oldHeight) {
             AppendPiece(out, data, r * stride, copyLength);
-            AppendFill(out, rightFill, pattern);
+            out += rightFillBytes;
         } else {
-            AppendFill(out, blankRow, pattern);
+            out += blankRowBytes;
         }
     }
     return out;
@@ -120,6 +128,12 @@ std::string IsomFill(const IsomEditParams& params) {
     return pattern;
 }
 
+// A fill keeps the length, Size and layout. Otherwise the new size (values above 256 count as
+// 256) is compared with the layout: equal means no edit, whatever the offsets say. A resize
+// with all four offsets at 0 keeps the leading bytes of each old row; with any offset it moves
+// whole entries. Either way Size becomes the new length (at most 257 rows of 1,032 bytes) and
+// the layout the new size, so the next edit reads the rows as they now are. The layout and
+// offsets may hold any value: nothing outside the data is ever read.
 void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
     const std::string pattern = IsomFill(params);
 
@@ -140,7 +154,6 @@ void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
     const bool shifted = params.X1 != 0 || params.Y1 != 0 || params.X2 != 0 || params.Y2 != 0;
     std::string resized = shifted ? ResizeShifted(isom.Data, target, params, pattern)
                                   : ResizeInPlace(isom.Data, target, pattern);
-    // At most 257 rows of 1,032 bytes, so the length always fits Size.
     isom.Size = static_cast<std::int32_t>(resized.size());
     isom.Data = std::move(resized);
     layout.Width = newWidth;

@@ -25,10 +25,9 @@ Status MapDocument::LoadMap() {
     if (read.outcome != ReadOutcome::Read) {
         return read.status;
     }
-    const std::string& dim = sects_.Find(kDim).Data;
-    MapWid = static_cast<std::int32_t>(BytesToNum(dim, 1, 2));
-    MapHei = static_cast<std::int32_t>(BytesToNum(dim, 3, 2));
-    layout_ = {static_cast<std::uint32_t>(MapWid), static_cast<std::uint32_t>(MapHei)};
+    layout_ = DimLayout();
+    MapWid = static_cast<std::int32_t>(layout_.Width);
+    MapHei = static_cast<std::int32_t>(layout_.Height);
     return Status::Ok();
 }
 
@@ -38,6 +37,11 @@ Status MapDocument::SaveMap(const IsomEditParams& params) {
 }
 
 Status MapDocument::Repair(const IsomEditParams& params) {
+    return Repair(params, caption_, caption_);
+}
+
+Status MapDocument::Repair(const IsomEditParams& params, const std::string& changedFile,
+                           const std::string& target) {
     std::int32_t slot = 0;
     sects_.FindSect(kIsom, slot);
     const bool holdsIsom = slot != 0;
@@ -46,7 +50,7 @@ Status MapDocument::Repair(const IsomEditParams& params) {
 
     // Read into a fresh list so that a file that cannot be read leaves this one untouched.
     SectionList reread;
-    const ReadResult read = tessary::ReadSects(fs_, mpq_, caption_, reread);
+    const ReadResult read = tessary::ReadSects(fs_, mpq_, changedFile, reread);
     if (read.outcome == ReadOutcome::Failed) {
         return read.status;
     }
@@ -60,11 +64,26 @@ Status MapDocument::Repair(const IsomEditParams& params) {
         isom.Data = kept;
         layout_ = keptLayout;
         EditIsom(isom, layout_, params);
-    } else if (params.UseNewIsom) {
-        // Nothing to put back: the file's own ISOM keeps its layout, and only a fill applies.
-        EditIsom(sects_.Find(kIsom), layout_, params);
+    } else {
+        // Nothing to put back: the file's own ISOM keeps the layout of its "DIM ", and only a
+        // fill applies.
+        if (read.outcome == ReadOutcome::Read) {
+            layout_ = DimLayout();
+        }
+        if (params.UseNewIsom) {
+            EditIsom(sects_.Find(kIsom), layout_, params);
+        }
     }
+    caption_ = target;
     return WriteSects(caption_);
+}
+
+IsomLayout MapDocument::DimLayout() const {
+    std::int32_t slot = 0;
+    sects_.FindSect(kDim, slot);
+    const std::string& dim = sects_.Slot(slot).Data;
+    return {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
+            static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))};
 }
 
 } // namespace tessary

@@ -42,6 +42,10 @@ public:
     // Re-reads the caption's file (as another editor left it), puts back the ISOM data this
     // document holds, applies the edit and writes the file.
     Status Repair(const IsomEditParams& params);
+    // The same with the changed file read from `changedFile` and the result written to
+    // `target`; the caption is then `target`.
+    Status Repair(const IsomEditParams& params, const std::string& changedFile,
+                  const std::string& target);
 
     const SectionList& Sects() const { return sects_; }
     SectionList& Sects() { return sects_; }
@@ -49,6 +53,9 @@ public:
     const IsomLayout& Layout() const { return layout_; }
 
 private:
+    // The size the "DIM " section of the sections held gives.
+    IsomLayout DimLayout() const;
+
     FileSystem& fs_;
     ArchiveControl& mpq_;
     std::string caption_;

@@ -34,12 +34,13 @@ public:
     // Always 0: no reason code of the old control applies to this one.
     std::int32_t ArchiveError() override;
 
-    Status ArchiveHasFile(const std::string& archive, const std::string& entry,
-                          bool& has) override;
+    Status ArchiveHasFile(const std::string& archive, const std::string& entry, bool& has) override;
     // `first` bytes are skipped; a negative `count` takes everything after them.
-    Status ArchiveReadFile(const std::string& archive, const std::string& entry,
-                           std::int32_t first, std::int32_t count, std::string& bytes) override;
-    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced.
+    Status ArchiveReadFile(const std::string& archive, const std::string& entry, std::int32_t first,
+                           std::int32_t count, std::string& bytes) override;
+    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
+    // archive is changed in place and a failure part way may leave it damaged, so callers work
+    // on a copy and replace the original only after reading the entry back.
     Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
                           const std::string& entry, std::int32_t flags) override;
 

@@ -87,8 +87,12 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
+    const posix_spawn_file_actions_t* actions() const {
+        return &actions_;
+    }
+    const posix_spawnattr_t* attributes() const {
+        return &attributes_;
+    }
 
 private:
     posix_spawn_file_actions_t actions_;
@@ -96,8 +100,7 @@ private:
 };
 
 int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
@@ -178,8 +181,8 @@ ChildProcessResult RunChildProcess(const std::string& program,
     pid_t pid = -1;
     {
         SpawnSetup setup(outWrite.get(), errWrite.get());
-        const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(),
-                                         setup.attributes(), argv.data(), environ);
+        const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
+                                         argv.data(), environ);
         if (failed != 0) {
             result.outcome = Outcome::NotStarted;
             result.error = std::strerror(failed);

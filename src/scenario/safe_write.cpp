@@ -44,13 +44,18 @@ void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
     }
 }
 
-Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
+namespace {
+
+// Creates `path`, lets `fill` write it, then flushes and closes it; on any failure the file
+// is removed again.
+template <typename Fill>
+Status WriteNewFileWith(FileSystem& fs, const std::string& path, Fill fill) {
     std::unique_ptr<WritableFile> file;
     Status status = fs.CreateNew(path, file);
     if (!status) {
         return status;
     }
-    status = file->Write(bytes);
+    status = fill(*file);
     if (status) {
         status = file->Flush();
     }
@@ -64,36 +69,29 @@ Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& 
     return status;
 }
 
+} // namespace
+
+Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
+    return WriteNewFileWith(fs, path, [&](WritableFile& file) { return file.Write(bytes); });
+}
+
 Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to) {
     std::unique_ptr<ReadableFile> source;
-    Status status = fs.OpenForReading(from, source);
-    if (!status) {
-        return status;
+    if (Status opened = fs.OpenForReading(from, source); !opened) {
+        return opened;
     }
-    std::unique_ptr<WritableFile> target;
-    status = fs.CreateNew(to, target);
-    if (!status) {
-        return status;
-    }
-    constexpr std::size_t piece = 1u << 20;
-    std::string buffer;
-    for (std::uint64_t offset = 0; status && offset < source->Length(); offset += piece) {
-        status = source->ReadAt(offset, piece, buffer);
-        if (status) {
-            status = target->Write(buffer);
+    return WriteNewFileWith(fs, to, [&](WritableFile& file) {
+        constexpr std::size_t piece = 1u << 20;
+        std::string buffer;
+        Status status = Status::Ok();
+        for (std::uint64_t offset = 0; status && offset < source->Length(); offset += piece) {
+            status = source->ReadAt(offset, piece, buffer);
+            if (status) {
+                status = file.Write(buffer);
+            }
         }
-    }
-    if (status) {
-        status = target->Flush();
-    }
-    const Status closed = target->Close();
-    if (status && !closed) {
-        status = closed;
-    }
-    if (!status) {
-        (void)fs.Remove(to);
-    }
-    return status;
+        return status;
+    });
 }
 
 Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target) {

@@ -2,7 +2,9 @@
 
 #include "app/app_services.h"
 #include "platform/posix_file_system.h"
+#include "recording_shell.h"
 #include "support/fake_archive_control.h"
+#include "support/fake_environment.h"
 
 #include <deque>
 #include <optional>
@@ -42,38 +44,16 @@ private:
     }
 };
 
-class RecordingMessageBoxes : public MessageBoxes {
-public:
-    struct Message {
-        std::string text;
-        MessageIcon icon;
-    };
-    std::vector<Message> shown;
-    void Show(QWidget*, const std::string& text, MessageIcon icon) override {
-        shown.push_back({text, icon});
-    }
-};
-
-class FakeEnvironment : public ProcessEnvironment {
-public:
-    std::string applicationFolder = "/opt/tessary";
-    std::string workingFolder = "/home/user";
-    std::vector<std::string> changes;
-    std::string ApplicationFolder() const override { return applicationFolder; }
-    std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
-        changes.push_back(folder);
-        workingFolder = folder;
-        return true;
-    }
-    void ChangeDrive(char) override {}
+// Start-up tests expect the application folder and a working folder elsewhere.
+struct AppEnvironment : FakeEnvironment {
+    AppEnvironment() { workingFolder = "/home/user"; }
 };
 
 // The services of a main window under test, with counters for the settings hooks.
 struct TestServices {
     PosixFileSystem fs;
     FakeArchiveControl mpq;
-    FakeEnvironment environment;
+    AppEnvironment environment;
     ScriptedFileDialog cd;
     RecordingMessageBoxes messages;
     int applied = 0;

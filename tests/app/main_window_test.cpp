@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tessary {
 namespace {
 
@@ -211,12 +213,63 @@ TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
     EXPECT_EQ(t.messages.shown.size(), 1u); // the missing one
 }
 
+TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
+    window.OpenFiles({WriteMap("first.chk", Dim(64, 64)), dir.file("missing.scx"),
+                      WriteMap("third.chk", Dim(96, 96))});
+    ASSERT_EQ(window.Maps().size(), 2u);
+    EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("first.chk"));
+    EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("third.chk"));
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("missing.scx"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
     MapWindow* a = window.OpenFile(WriteMap("a b.chk", Dim(64, 64)));
     MapWindow* b = window.OpenFile(WriteMap("c.chk", Dim(64, 64)));
     QTest::mouseClick(a->Command1, Qt::LeftButton);
     QTest::mouseClick(b->Command1, Qt::LeftButton);
     EXPECT_EQ(t.editorStarts, (std::vector<std::string>{dir.file("a b.chk"), dir.file("c.chk")}));
+}
+
+TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
+    // A 2 x 2 map: (floor(2/2) + 1) x 8 bytes in each of 3 rows, 48 bytes of ISOM.
+    std::string isom;
+    for (int i = 0; i < 48; ++i) {
+        isom.push_back(static_cast<char>(i));
+    }
+    const std::string path = WriteMap("small.chk", Dim(2, 2) + Section("ISOM", isom));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+    map->NewWid->selectAll();
+    QTest::keyClick(map->NewWid, Qt::Key_4);
+    // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
+    const std::string others = Dim(4, 2) + Section("ISOM", std::string(72, 'z')) +
+                               Section("NEW ", "n");
+    test::WriteFileBytes(path, others);
+    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    EXPECT_TRUE(t.messages.shown.empty());
+    // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
+    std::string expected;
+    for (int row = 0; row < 3; ++row) {
+        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) + std::string("\x10\0\x10\0\x10\0\x10\0", 8);
+    }
+    EXPECT_EQ(test::ReadFileBytes(path),
+              Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
+    // The boxes and the size read at open are untouched.
+    EXPECT_EQ(map->Document().MapWid, 2);
+    EXPECT_EQ(map->NewWid->text(), "4");
+}
+
+TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
+    const std::string path = WriteMap("gone.chk", Dim(64, 64) + Section("ISOM", "abc"));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+    std::filesystem::remove(path);
+    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("gone.chk"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing written
+    EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
 }
 
 TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
@@ -238,7 +291,7 @@ TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
         EXPECT_EQ(t.messages.shown[0].icon, MessageIcon::None);
         EXPECT_EQ(t.applied, 0);
         EXPECT_EQ(t.saved, 0);
-        EXPECT_EQ(t.environment.changes, std::vector<std::string>{"/opt/tessary"});
+        EXPECT_EQ(t.environment.changes, std::vector<std::string>{"folder /opt/tessary"});
     }
 }
 
@@ -246,7 +299,7 @@ TEST(StartUpTest, ReadyArchiveControlRunsTheStartupFolderRule) {
     test::TestServices t;
     EXPECT_TRUE(StartUp(t.services));
     EXPECT_EQ(t.applied, 1);
-    EXPECT_EQ(t.environment.changes.front(), "/opt/tessary");
+    EXPECT_EQ(t.environment.changes.front(), "folder /opt/tessary");
     EXPECT_TRUE(t.messages.shown.empty());
 }
 

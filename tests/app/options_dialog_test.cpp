@@ -7,6 +7,7 @@
 #include "settings/startup_settings.h"
 #include "support/temp_dir.h"
 
+#include "support/fake_environment.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -26,18 +28,7 @@ namespace {
 
 using test::TempDir;
 
-class FakeEnvironment : public ProcessEnvironment {
-public:
-    std::string applicationFolder;
-    std::string workingFolder;
-    std::string ApplicationFolder() const override { return applicationFolder; }
-    std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
-        workingFolder = folder;
-        return true;
-    }
-    void ChangeDrive(char) override {}
-};
+using test::FakeEnvironment;
 
 // Answers each showing with the next scripted choice (nullopt: the user cancels) and, like the
 // real dialog, moves the working folder to a chosen file's folder.
@@ -193,6 +184,29 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
     }
     EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {
+    fileDialog.choices = {std::nullopt};
+    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // An access letter clicks its button after a short press animation.
+    QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_2")->isChecked(); }));
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QRadioButton>(dialog, "Option1_1")->isChecked(); }));
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "Text3")->isEnabled());
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileDialog.shown.size() == 1; }));
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

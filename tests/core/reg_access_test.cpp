@@ -101,9 +101,8 @@ TEST_F(RegAccess, TextRoundTripsByteForByte) {
     for (int b = 1; b < 256; ++b) {
         everyByte += static_cast<char>(b);
     }
-    for (const std::string& text :
-         {std::string("C:\\Program Files\\Caldrun \"2\"\\Caldrun.exe"), std::string("/home/j\xC3\xB6rg"),
-          everyByte}) {
+    for (const std::string& text : {std::string("C:\\Program Files\\Caldrun \"2\"\\Caldrun.exe"),
+                                    std::string("/home/j\xC3\xB6rg"), everyByte}) {
         SetRegValue(store, key + "Caldrun", text);
         EXPECT_EQ(GetRegValue(store, key + "Caldrun"), text);
         RegistryFileStore another(file);
@@ -157,7 +156,8 @@ TEST_F(RegAccess, SetRegValueNeverCreatesAKey) {
 }
 
 TEST_F(RegAccess, CreateRegKeyCreatesEveryLevelOnce) {
-    for (const char* path : {"HKEY_CURRENT_USER\\One\\Two\\Three", "HKEY_CURRENT_USER\\One\\Two\\Three\\"}) {
+    for (const char* path :
+         {"HKEY_CURRENT_USER\\One\\Two\\Three", "HKEY_CURRENT_USER\\One\\Two\\Three\\"}) {
         CreateRegKey(store, path);
     }
     const std::string once = ReadFileBytes(file);
@@ -199,8 +199,8 @@ public:
         openHandles += handle != 0;
         return handle;
     }
-    bool QueryValue(RegHandle key, const std::string& name, std::uint32_t& type,
-                    std::string* data, std::uint32_t& size) override {
+    bool QueryValue(RegHandle key, const std::string& name, std::uint32_t& type, std::string* data,
+                    std::uint32_t& size) override {
         calls.push_back(std::string("query ") + (data ? "data" : "size"));
         if (++queries_ == failQueryNumber) {
             type = 0;
@@ -232,7 +232,7 @@ TEST_F(RegAccess, EachOperationOpensWithItsOwnRightsAndCloses) {
     SetRegValue(recorder, "HKEY_CURRENT_USER\\Software\\T\\v", "abc");
     EXPECT_EQ(GetRegValue(recorder, "HKEY_CURRENT_USER\\Software\\T\\v"), "abc");
     const std::vector<std::string> expected = {
-        "create Software\\T 6", "close",        "open Software\\T 2", "set v 1 4", "close",
+        "create Software\\T 6", "close",      "open Software\\T 2", "set v 1 4", "close",
         "open Software\\T 1",   "query size", "query data",         "close"};
     EXPECT_EQ(recorder.calls, expected);
     EXPECT_EQ(recorder.openHandles, 0);

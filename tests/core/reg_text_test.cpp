@@ -17,15 +17,17 @@ RegDocument Parsed(const std::string& text) {
 
 TEST(RegeditText, WritesEachKindOfValueInItsOwnForm) {
     RegDocument document;
-    document.keys.push_back({RegRoot::CurrentUser, "Software\\Brenvik\\Tessary",
-                             {{"Caldrun", REG_SZ_TYPE, std::string("C:\\Tools\\\"C\".exe\0", 17)},
-                              {"StartupPath", REG_SZ_TYPE, std::string("/home/j\xC3\xB6rg\0", 12)},
-                              {"StartupPathType", REG_DWORD_TYPE, std::string("\x07\x01\x00\x00", 4)},
-                              {"", REG_SZ_TYPE, std::string("\0", 1)},
-                              {"@", 3, "\x01\xFF"},
-                              {"Empty", REG_SZ_TYPE, ""},
-                              {"Short", REG_DWORD_TYPE, "\x01"},
-                              {"Big", 0x20000, "z"}}});
+    document.keys.push_back(
+        {RegRoot::CurrentUser,
+         "Software\\Brenvik\\Tessary",
+         {{"Caldrun", REG_SZ_TYPE, std::string("C:\\Tools\\\"C\".exe\0", 17)},
+          {"StartupPath", REG_SZ_TYPE, std::string("/home/j\xC3\xB6rg\0", 12)},
+          {"StartupPathType", REG_DWORD_TYPE, std::string("\x07\x01\x00\x00", 4)},
+          {"", REG_SZ_TYPE, std::string("\0", 1)},
+          {"@", 3, "\x01\xFF"},
+          {"Empty", REG_SZ_TYPE, ""},
+          {"Short", REG_DWORD_TYPE, "\x01"},
+          {"Big", 0x20000, "z"}}});
     document.keys.push_back({RegRoot::LocalMachine, "", {}});
     EXPECT_EQ(FormatRegeditText(document),
               "REGEDIT4\n\n"
@@ -49,7 +51,8 @@ TEST(RegeditText, EveryValueSurvivesARoundTrip) {
         everyByte += static_cast<char>(b);
     }
     RegDocument document;
-    document.keys.push_back({RegRoot::CurrentUser, "Software\\A]b[c\\\xE9t\xE9",
+    document.keys.push_back({RegRoot::CurrentUser,
+                             "Software\\A]b[c\\\xE9t\xE9",
                              {{"every byte", REG_SZ_TYPE, everyByte},
                               {"long binary", 3, everyByte + everyByte},
                               {"name \"with\" \\ quotes", REG_SZ_TYPE, std::string("x\0", 2)},
@@ -126,7 +129,8 @@ TEST(RegeditText, RefusesTextThatIsNoStore) {
 
 TEST(RegDocument, KeysAndValuesMatchInAnyLetterCase) {
     RegDocument document;
-    document.keys.push_back({RegRoot::LocalMachine, "Software\\Blizzard Entertainment\\Starcraft",
+    document.keys.push_back({RegRoot::LocalMachine,
+                             "Software\\Blizzard Entertainment\\Starcraft",
                              {{"InstallPath", REG_SZ_TYPE, std::string("/g\0", 3)}}});
     EXPECT_TRUE(document.HasKey(RegRoot::LocalMachine, ""));
     EXPECT_TRUE(document.HasKey(RegRoot::LocalMachine, "SOFTWARE"));
@@ -142,8 +146,9 @@ TEST(RegDocument, KeysAndValuesMatchInAnyLetterCase) {
     // A level that was only implied is listed with the spelling already in use.
     EXPECT_TRUE(document.SetValue(RegRoot::LocalMachine, "software", "Other", 3, "x"));
     EXPECT_EQ(document.keys.back().path, "Software");
-    EXPECT_TRUE(document.SetValue(RegRoot::LocalMachine, "software\\blizzard entertainment\\starcraft",
-                                  "INSTALLPATH", 3, "y"));
+    EXPECT_TRUE(document.SetValue(RegRoot::LocalMachine,
+                                  "software\\blizzard entertainment\\starcraft", "INSTALLPATH", 3,
+                                  "y"));
     EXPECT_EQ(document.keys[0].values[0], (RegStoredValue{"InstallPath", 3, "y"}));
     EXPECT_FALSE(document.SetValue(RegRoot::LocalMachine, "Missing", "v", 3, "x"));
     EXPECT_FALSE(document.SetValue(RegRoot::LocalMachine, "Software", "two\nlines", 3, "x"));
@@ -152,7 +157,8 @@ TEST(RegDocument, KeysAndValuesMatchInAnyLetterCase) {
     EXPECT_TRUE(document.AddKey(RegRoot::LocalMachine, "SOFTWARE\\blizzard entertainment"));
     EXPECT_EQ(document.keys.back().path, "Software\\Blizzard Entertainment");
     EXPECT_TRUE(document.SetValue(RegRoot::CurrentUser, "", "InRoot", 4, "1234"));
-    EXPECT_EQ(document.keys.back(), (RegStoredKey{RegRoot::CurrentUser, "", {{"InRoot", 4, "1234"}}}));
+    EXPECT_EQ(document.keys.back(),
+              (RegStoredKey{RegRoot::CurrentUser, "", {{"InRoot", 4, "1234"}}}));
 }
 
 } // namespace

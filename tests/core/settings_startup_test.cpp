@@ -6,6 +6,8 @@
 #include "settings/startup_settings.h"
 #include "support/temp_dir.h"
 
+#include "support/fake_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,21 +21,7 @@ namespace {
 using test::ReadFileBytes;
 using test::TempDir;
 
-class FakeEnvironment : public ProcessEnvironment {
-public:
-    std::string applicationFolder = "/opt/tessary";
-    std::string workingFolder = "/opt/tessary";
-    std::vector<std::string> changes; // "folder X" and "drive C", in order
-
-    std::string ApplicationFolder() const override { return applicationFolder; }
-    std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
-        changes.push_back("folder " + folder);
-        workingFolder = folder;
-        return true;
-    }
-    void ChangeDrive(char drive) override { changes.push_back(std::string("drive ") + drive); }
-};
+using test::FakeEnvironment;
 
 // Folders by name alone, for paths this system cannot have (drive letters).
 class NamedFolders : public PosixFileSystem {
@@ -97,8 +85,9 @@ TEST_F(StartupPath, EachKindSelectsItsFolder) {
         std::string folder;
     };
     const std::vector<Case> cases = {
-        {LastOpenFolder, stored}, {ApplicationFolder, app},         {UserDefinedFolder, stored},
-        {StarCraftMapsFolder, install + "/maps"}, {7, install + "/maps"}, {0xFFFFFFFF, install + "/maps"},
+        {LastOpenFolder, stored},    {ApplicationFolder, app},
+        {UserDefinedFolder, stored}, {StarCraftMapsFolder, install + "/maps"},
+        {7, install + "/maps"},      {0xFFFFFFFF, install + "/maps"},
     };
     for (const Case& c : cases) {
         Store(c.kind, stored);

@@ -87,8 +87,7 @@ std::string ProcessArchiveControl::ArchiveHelperPath(const std::string& applicat
 #endif
 }
 
-Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments,
-                                  std::string& output) {
+Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std::string& output) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
@@ -108,16 +107,15 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments,
         return Status::Fail("The archive helper crashed (" + SignalText(run.signal) +
                             "); the archive is probably damaged");
     case Outcome::TimedOut:
-        return Status::Fail("The archive helper did not answer within " +
-                            DurationText(timeout_) + "; the archive is probably damaged");
+        return Status::Fail("The archive helper did not answer within " + DurationText(timeout_) +
+                            "; the archive is probably damaged");
     case Outcome::OutputTooLarge:
         return Status::Fail("The archive helper wrote more data than any scenario holds");
     case Outcome::NotStarted:
         return Status::Fail("The archive helper " + helperPath_ + " cannot be started (" +
                             run.error + ")");
     case Outcome::EndUnknown:
-        return Status::Fail("The end of the archive helper cannot be observed (" + run.error +
-                            ")");
+        return Status::Fail("The end of the archive helper cannot be observed (" + run.error + ")");
     }
     return Status::Fail("The archive helper ended in an unknown way");
 }
@@ -132,10 +130,12 @@ bool ProcessArchiveControl::ArchiveReady() {
     return status.ok();
 }
 
-std::int32_t ProcessArchiveControl::ArchiveError() { return 0; }
+std::int32_t ProcessArchiveControl::ArchiveError() {
+    return 0;
+}
 
-Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive,
-                                             const std::string& entry, bool& has) {
+Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive, const std::string& entry,
+                                             bool& has) {
     std::string answer;
     if (Status status = Run({helper::HasCommand, archive, entry}, answer); !status) {
         return status;
@@ -147,23 +147,23 @@ Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive,
     return NotUnderstood();
 }
 
-Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive,
-                                              const std::string& entry, std::int32_t first,
-                                              std::int32_t count, std::string& bytes) {
+Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const std::string& entry,
+                                              std::int32_t first, std::int32_t count,
+                                              std::string& bytes) {
     std::string content;
     if (Status status = Run({helper::ReadCommand, archive, entry}, content); !status) {
         return status;
     }
     const std::size_t skip = first > 0 ? std::min<std::size_t>(first, content.size()) : 0;
     const std::size_t take = count < 0 ? std::string::npos : static_cast<std::size_t>(count);
-    bytes = skip == 0 && take == std::string::npos ? std::move(content)
-                                                   : content.substr(skip, take);
+    bytes =
+        skip == 0 && take == std::string::npos ? std::move(content) : content.substr(skip, take);
     return Status::Ok();
 }
 
 Status ProcessArchiveControl::ArchiveAddFile(const std::string& archive,
-                                             const std::string& diskFile,
-                                             const std::string& entry, std::int32_t) {
+                                             const std::string& diskFile, const std::string& entry,
+                                             std::int32_t) {
     std::string ignored;
     return Run({helper::AddCommand, archive, diskFile, entry}, ignored);
 }

@@ -1,0 +1,102 @@
+#include "app/about_dialog.h"
+#include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "app/qt_file_dialog.h"
+#include "app/qt_message_boxes.h"
+#include "app/qt_shell.h"
+#include "app/readme_command.h"
+#include "app/twips.h"
+#include "isom/caldrun_command.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_process_environment.h"
+#include "platform/registry_system.h"
+#include "platform/system_program_starter.h"
+#include "settings/startup_settings.h"
+#include "tessary_version.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+
+using namespace tessary;
+
+namespace {
+
+std::string LocalBytes(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
+    QApplication::setApplicationVersion(QString::fromUtf8(version::Text));
+    QApplication::setFont(FormFont());
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tessary-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Rewrites the ISOM section of StarCraft scenarios (.scm, .scx, .chk)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("maps"),
+                                 QStringLiteral("Scenario files to open, each in a map window."),
+                                 QStringLiteral("[MAP...]"));
+    parser.process(app);
+
+    // Paths on the command line mean what they meant where the program was started, before
+    // start-up moves the working folder.
+    std::vector<std::string> maps;
+    for (const QString& arg : parser.positionalArguments()) {
+        maps.push_back(LocalBytes(QFileInfo(arg).absoluteFilePath()));
+    }
+
+    PosixFileSystem fs;
+    PosixProcessEnvironment environment;
+    const std::unique_ptr<Registry> registry = MakeSystemRegistry();
+    ProcessArchiveControl mpq(
+        ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
+    QtFileDialog cd(environment);
+    QtMessageBoxes messages;
+    QtShell shell;
+    SystemProgramStarter starter;
+
+    AppServices services{
+        fs,
+        mpq,
+        environment,
+        cd,
+        messages,
+        [&] { ApplyStartupPath(*registry, environment, fs); },
+        [&] { SaveStartupPath(*registry, environment); },
+        [&](const std::string& file) {
+            return StartCaldrun(starter, ReadCaldrunPath(*registry, environment), file);
+        },
+        [&](QWidget* owner) {
+            ShowReadme(owner, environment.ApplicationFolder(), fs, shell, messages);
+        },
+        [&](QWidget* owner) { AboutDialog::ShowModal(shell, owner); },
+        [&](QWidget* owner) { ShowOptionsDialog(cd, *registry, environment, fs, owner); },
+    };
+
+    if (!StartUp(services)) {
+        return 1;
+    }
+    MainWindow window(services);
+    window.show();
+    window.OpenFiles(maps);
+    // For start-up measurements: end as soon as the first window is on the screen.
+    if (qEnvironmentVariableIsSet("TESSARY_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, &QApplication::quit);
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,344 @@
+#include "cli/edit_commands.h"
+
+#include "cli/cli.h"
+#include "isom/map_document.h"
+#include "isom/number_box_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace tessary::cli {
+
+namespace {
+
+const std::string kIsom = "ISOM";
+const std::string kDim = "DIM ";
+constexpr std::int32_t kMaxBoxSize = 256;
+
+using Args = std::vector<std::string>;
+
+struct ParsedArgs {
+    Args files;
+    std::map<std::string, std::string> options; // "--name" -> its value
+};
+
+// Splits file arguments from "--name VALUE" and "--name=VALUE" options of the allowed names;
+// "--" ends the options.
+bool Parse(const std::string& command, const Args& args, const std::vector<std::string>& allowed,
+           ParsedArgs& parsed, std::ostream& err) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            err << "tessary-cli " << command << ": unknown option \"" << name
+                << "\". Try tessary-cli " << command << " --help.\n";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            err << "tessary-cli " << command << ": " << name << " needs a value.\n";
+            return false;
+        }
+        if (!parsed.options.emplace(name, value).second) {
+            err << "tessary-cli " << command << ": " << name << " is given more than once.\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value as a box would take it: decimal digits only (leading zeros allowed), not above the
+// limit, compared as digit strings so that no length of input can overflow.
+bool BoxNumber(const std::string& text, const std::string& limit, std::uint32_t& value) {
+    if (text.empty() || DigitsOnly(text).size() != text.size() ||
+        CompareDigitValues(text, limit) > 0) {
+        return false;
+    }
+    value = DigitValue(text);
+    return true;
+}
+
+bool SplitPair(const std::string& text, const std::string& separators, std::string& first,
+               std::string& second) {
+    const std::size_t at = text.find_first_of(separators);
+    if (at == std::string::npos) {
+        return false;
+    }
+    first = text.substr(0, at);
+    second = text.substr(at + 1);
+    return true;
+}
+
+bool ReadFillValues(const std::string& command, const ParsedArgs& parsed, IsomEditParams& params,
+                    std::ostream& err) {
+    const std::pair<const char*, std::uint32_t*> boxes[] = {{"--tile", &params.iTile},
+                                                            {"--tile-flags", &params.itFlags},
+                                                            {"--border", &params.iBorder},
+                                                            {"--border-flags", &params.ibFlags}};
+    for (const auto& [name, value] : boxes) {
+        const auto found = parsed.options.find(name);
+        if (found != parsed.options.end() && !BoxNumber(found->second, "15", *value)) {
+            err << "tessary-cli " << command << ": " << name
+                << " must be a whole number from 0 to 15, not \"" << found->second << "\".\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// --size WxH, each from 0 to 256; the texts are kept as the limits of --place-at.
+bool ReadSize(const std::string& command, const std::string& text, IsomEditParams& params,
+              std::string& widthText, std::string& heightText, std::ostream& err) {
+    const std::string limit = std::to_string(kMaxBoxSize);
+    if (!SplitPair(text, "xX", widthText, heightText) ||
+        !BoxNumber(widthText, limit, params.NewWid) ||
+        !BoxNumber(heightText, limit, params.NewHei)) {
+        err << "tessary-cli " << command
+            << ": --size must be WIDTHxHEIGHT, each a whole number from 0 to 256, not \"" << text
+            << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+// An offset pair X,Y of two digit strings.
+bool SplitOffsets(const std::string& command, const std::string& name, const std::string& text,
+                  std::string& xText, std::string& yText, std::ostream& err) {
+    const auto isNumber = [](const std::string& t) {
+        return !t.empty() && DigitsOnly(t).size() == t.size();
+    };
+    if (!SplitPair(text, ",", xText, yText) || !isNumber(xText) || !isNumber(yText)) {
+        err << "tessary-cli " << command << ": " << name
+            << " must be X,Y with two whole numbers, not \"" << text << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+// Both parts of an offset pair within the limits (digit texts) of the boxes they stand for.
+bool LimitOffsets(const std::string& command, const std::string& name, const std::string& xText,
+                  const std::string& yText, const std::string& xLimit, const std::string& yLimit,
+                  const std::string& whose, std::uint32_t& x, std::uint32_t& y, std::ostream& err) {
+    if (!BoxNumber(xText, xLimit, x)) {
+        err << "tessary-cli " << command << ": " << name << " X must be from 0 to " << whose
+            << " width " << xLimit << ", not " << xText << ".\n";
+        return false;
+    }
+    if (!BoxNumber(yText, yLimit, y)) {
+        err << "tessary-cli " << command << ": " << name << " Y must be from 0 to " << whose
+            << " height " << yLimit << ", not " << yText << ".\n";
+        return false;
+    }
+    return true;
+}
+
+bool HasSection(const MapDocument& doc, const std::string& name) {
+    std::int32_t slot = 0;
+    doc.FindSect(name, slot);
+    return slot != 0;
+}
+
+std::size_t IsomLength(const MapDocument& doc) {
+    std::int32_t slot = 0;
+    doc.FindSect(kIsom, slot);
+    return doc.Sects().Slot(slot).Data.size();
+}
+
+int FileError(const Status& status, std::ostream& err) {
+    err << status.reason() << "\n";
+    return ExitFileError;
+}
+
+const std::vector<std::string> kFillOptions = {"--tile", "--tile-flags", "--border",
+                                               "--border-flags"};
+
+std::vector<std::string> WithFillOptions(std::vector<std::string> names) {
+    names.insert(names.end(), kFillOptions.begin(), kFillOptions.end());
+    return names;
+}
+
+} // namespace
+
+int RunFill(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
+            std::ostream& err) {
+    ParsedArgs parsed;
+    if (!Parse("fill", args, kFillOptions, parsed, err)) {
+        return ExitUsage;
+    }
+    if (parsed.files.empty() || parsed.files.size() > 2) {
+        err << "tessary-cli fill: give one scenario file and, optionally, where to save it.\n";
+        return ExitUsage;
+    }
+    IsomEditParams params;
+    params.UseNewIsom = true;
+    if (!ReadFillValues("fill", parsed, params, err)) {
+        return ExitUsage;
+    }
+
+    const std::string& source = parsed.files[0];
+    MapDocument doc(fs, mpq, source);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        return FileError(loaded, err);
+    }
+    const std::string target = parsed.files.size() == 2 ? parsed.files[1] : source;
+    doc.SetCaption(target);
+    if (const Status saved = doc.SaveMap(params); !saved) {
+        return FileError(saved, err);
+    }
+    if (HasSection(doc, kIsom)) {
+        out << "Filled the ISOM section (" << IsomLength(doc) << " bytes) and saved \"" << target
+            << "\".\n";
+    } else {
+        out << "\"" << source << "\" has no ISOM section; saved \"" << target
+            << "\" with its sections unchanged.\n";
+    }
+    return ExitOk;
+}
+
+int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
+              std::ostream& err) {
+    ParsedArgs parsed;
+    if (!Parse("resize", args, WithFillOptions({"--size", "--read-from", "--place-at"}), parsed,
+               err)) {
+        return ExitUsage;
+    }
+    if (parsed.files.empty() || parsed.files.size() > 2) {
+        err << "tessary-cli resize: give one scenario file and, optionally, where to save it.\n";
+        return ExitUsage;
+    }
+    const auto size = parsed.options.find("--size");
+    if (size == parsed.options.end()) {
+        err << "tessary-cli resize: give the new size with --size WIDTHxHEIGHT.\n";
+        return ExitUsage;
+    }
+    IsomEditParams params;
+    std::string widthText, heightText;
+    if (!ReadSize("resize", size->second, params, widthText, heightText, err) ||
+        !ReadFillValues("resize", parsed, params, err)) {
+        return ExitUsage;
+    }
+    const auto placeAt = parsed.options.find("--place-at");
+    std::string x2, y2;
+    if (placeAt != parsed.options.end() &&
+        (!SplitOffsets("resize", "--place-at", placeAt->second, x2, y2, err) ||
+         !LimitOffsets("resize", "--place-at", x2, y2, widthText, heightText, "the new", params.X2,
+                       params.Y2, err))) {
+        return ExitUsage;
+    }
+    // The read offsets are limited by the map's own size, so their form is checked before the
+    // map is read and their values after.
+    const auto readFrom = parsed.options.find("--read-from");
+    std::string x1, y1;
+    if (readFrom != parsed.options.end() &&
+        !SplitOffsets("resize", "--read-from", readFrom->second, x1, y1, err)) {
+        return ExitUsage;
+    }
+
+    const std::string& source = parsed.files[0];
+    MapDocument doc(fs, mpq, source);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        return FileError(loaded, err);
+    }
+    if (readFrom != parsed.options.end() &&
+        !LimitOffsets("resize", "--read-from", x1, y1, std::to_string(doc.MapWid),
+                      std::to_string(doc.MapHei), "the map's", params.X1, params.Y1, err)) {
+        return ExitUsage;
+    }
+    const IsomLayout before = doc.Layout();
+    const std::string target = parsed.files.size() == 2 ? parsed.files[1] : source;
+    doc.SetCaption(target);
+    if (const Status saved = doc.SaveMap(params); !saved) {
+        return FileError(saved, err);
+    }
+    if (!HasSection(doc, kIsom)) {
+        out << "\"" << source << "\" has no ISOM section; saved \"" << target
+            << "\" with its sections unchanged.\n";
+    } else if (before.Width == doc.Layout().Width && before.Height == doc.Layout().Height) {
+        out << "The size is the map's own; saved \"" << target
+            << "\" with the ISOM section unchanged.\n";
+    } else {
+        out << "Resized the ISOM section from " << before.Width << "x" << before.Height << " to "
+            << doc.Layout().Width << "x" << doc.Layout().Height << " (" << IsomLength(doc)
+            << " bytes) and saved \"" << target << "\".\n";
+    }
+    return ExitOk;
+}
+
+int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
+              std::ostream& err) {
+    ParsedArgs parsed;
+    if (!Parse("repair", args, WithFillOptions({"--size"}), parsed, err)) {
+        return ExitUsage;
+    }
+    if (parsed.files.size() < 2 || parsed.files.size() > 3) {
+        err << "tessary-cli repair: give the original scenario, the one another editor resized "
+               "and, optionally, where to save the result.\n";
+        return ExitUsage;
+    }
+    IsomEditParams params;
+    const auto size = parsed.options.find("--size");
+    std::string widthText, heightText;
+    if ((size != parsed.options.end() &&
+         !ReadSize("repair", size->second, params, widthText, heightText, err)) ||
+        !ReadFillValues("repair", parsed, params, err)) {
+        return ExitUsage;
+    }
+
+    const std::string& original = parsed.files[0];
+    const std::string& resized = parsed.files[1];
+    const std::string target = parsed.files.size() == 3 ? parsed.files[2] : resized;
+
+    MapDocument doc(fs, mpq, original);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        return FileError(loaded, err);
+    }
+    if (size == parsed.options.end()) {
+        // By default the size the other editor gave the map, as its boxes would show it.
+        MapDocument other(fs, mpq, resized);
+        if (const Status loaded = other.LoadMap(); !loaded) {
+            return FileError(loaded, err);
+        }
+        if (!HasSection(other, kDim)) {
+            err << "tessary-cli repair: \"" << resized
+                << "\" has no \"DIM \" section to take the new size from; give it with --size "
+                   "WIDTHxHEIGHT.\n";
+            return ExitUsage;
+        }
+        params.NewWid = static_cast<std::uint32_t>(std::min(other.MapWid, kMaxBoxSize));
+        params.NewHei = static_cast<std::uint32_t>(std::min(other.MapHei, kMaxBoxSize));
+    }
+
+    const bool holdsIsom = HasSection(doc, kIsom);
+    const IsomLayout before = doc.Layout();
+    const Status saved = doc.Repair(params, resized, target);
+    if (!saved) {
+        return FileError(saved, err);
+    }
+    if (holdsIsom) {
+        out << "Put the ISOM section of \"" << original << "\" (" << before.Width << "x"
+            << before.Height << "), resized to " << doc.Layout().Width << "x" << doc.Layout().Height
+            << ", into the sections of \"" << resized << "\" and saved \"" << target << "\".\n";
+    } else {
+        out << "\"" << original << "\" has no ISOM section; saved \"" << target
+            << "\" with the sections of \"" << resized << "\" unchanged.\n";
+    }
+    return ExitOk;
+}
+
+} // namespace tessary::cli

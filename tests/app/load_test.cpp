@@ -1,0 +1,67 @@
+#include "app/main_window.h"
+#include "app/map_window.h"
+#include "app_fakes.h"
+#include "platform/archive_control_process.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+namespace tessary {
+namespace {
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Every real map open at once, saved, closed, and again: each round must work the same, and
+// the resident memory after each round is printed for the record.
+TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
+    const auto maps = test::RealMaps();
+    if (maps.empty()) {
+        GTEST_SKIP() << "no real maps here";
+    }
+    test::TempDir dir;
+    std::vector<std::string> copies;
+    for (const auto& map : maps) {
+        copies.push_back(dir.file(std::filesystem::path(map).filename().string()));
+        std::filesystem::copy_file(map, copies.back());
+    }
+    test::TestServices t;
+    ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");
+    AppServices real{t.fs,    mpq,     t.environment, t.cd,    t.messages, nullptr,
+                     nullptr, nullptr, nullptr,       nullptr, nullptr};
+    MainWindow window(real);
+    std::vector<long> resident;
+    for (int round = 0; round < 4; ++round) {
+        window.OpenFiles(copies);
+        ASSERT_EQ(window.Maps().size(), copies.size()) << "round " << round;
+        for (MapWindow* map : window.Maps()) {
+            EXPECT_TRUE(map->SaveMap()) << map->Caption();
+        }
+        window.Area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window.Maps().empty());
+        resident.push_back(ResidentKiB());
+    }
+    EXPECT_TRUE(t.messages.shown.empty());
+    std::string figures;
+    for (long kib : resident) {
+        figures += std::to_string(kib) + " KiB ";
+    }
+    RecordProperty("resident_after_each_round", figures);
+    std::cout << "resident memory after each round: " << figures << "\n";
+}
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,294 @@
+#include "cli/edit_commands.h"
+
+#include "cli/cli.h"
+#include "isom/edit_isom.h"
+#include "isom/map_document.h"
+#include "platform/posix_file_system.h"
+#include "scenario/byte_codec.h"
+#include "support/fake_archive_control.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace tessary::cli {
+namespace {
+
+using test::FakeArchiveControl;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+std::string Section(const std::string& name, const std::string& data) {
+    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+std::string Dim(int w, int h) {
+    return NumToBytes(w, 0, 2) + NumToBytes(h, 0, 2);
+}
+
+std::string Numbered(std::size_t length, int salt = 0) {
+    std::string data(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        data[i] = static_cast<char>((i + static_cast<std::size_t>(salt)) % 251);
+    }
+    return data;
+}
+
+// A 4 x 2 map: three rows of three ISOM entries.
+const std::string kIsom = Numbered(72);
+const std::string kMap = Section("VER ", "\x3b\x00") + Section("DIM ", Dim(4, 2)) +
+                         Section("ISOM", kIsom) + Section("MTXM", Numbered(16, 7));
+
+SectRec IsomOf(const std::string& chunk) {
+    SectionList list;
+    list.SplitSects(chunk);
+    return list.Find("ISOM");
+}
+
+class EditCommandsTest : public ::testing::Test {
+protected:
+    int Run(int (*command)(FileSystem&, ArchiveControl&, const std::vector<std::string>&,
+                           std::ostream&, std::ostream&),
+            const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return command(fs, mpq, args, out, err);
+    }
+
+    std::string File(const std::string& name, const std::string& bytes) {
+        WriteFileBytes(dir.file(name), bytes);
+        return dir.file(name);
+    }
+
+    test::TempDir dir;
+    PosixFileSystem fs;
+    FakeArchiveControl mpq;
+    std::ostringstream out, err;
+};
+
+TEST_F(EditCommandsTest, FillWritesTheFilledSectionToOutAndLeavesTheMapAlone) {
+    const std::string map = File("map.chk", kMap);
+    ASSERT_EQ(Run(RunFill, {map, dir.file("out.chk"), "--tile", "2", "--tile-flags", "3",
+                            "--border=5", "--border-flags", "4"}),
+              ExitOk)
+        << err.str();
+    const std::string written = ReadFileBytes(dir.file("out.chk"));
+    std::string expected;
+    for (int i = 0; i < 36; ++i) {
+        expected += "\x23\x45";
+    }
+    EXPECT_EQ(IsomOf(written).Data, expected);
+    EXPECT_EQ(written.size(), kMap.size()); // the length stays, and so does every other section
+    EXPECT_EQ(ReadFileBytes(map), kMap);
+}
+
+TEST_F(EditCommandsTest, ResizeGivesTheBytesOfTheMapWindowsSave) {
+    const std::string map = File("map.chk", kMap);
+    ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "6x3", "--read-from", "2,1",
+                              "--place-at", "1,1", "--tile", "4"}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(ReadFileBytes(map), kMap);
+
+    const std::string copy = File("copy.chk", kMap);
+    MapDocument doc(fs, mpq, copy);
+    ASSERT_TRUE(doc.LoadMap());
+    IsomEditParams p;
+    p.NewWid = 6;
+    p.NewHei = 3;
+    p.X1 = 2;
+    p.Y1 = 1;
+    p.X2 = 1;
+    p.Y2 = 1;
+    p.iTile = 4;
+    ASSERT_TRUE(doc.SaveMap(p));
+    EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), ReadFileBytes(copy));
+    EXPECT_EQ(IsomOf(ReadFileBytes(copy)).Data.size(), 4u * 8 * 4);
+}
+
+TEST_F(EditCommandsTest, ResizeInPlaceWorksOnArchives) {
+    const std::string map =
+        File("map.scx", FakeArchiveControl::Build({{ScenarioEntry, kMap}, {"sound.wav", "w"}}));
+    ASSERT_EQ(Run(RunResize, {map, "--size", "4x3"}), ExitOk) << err.str();
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(FakeArchiveControl::Parse(ReadFileBytes(map), entries));
+    EXPECT_EQ(entries["sound.wav"], "w");
+    EXPECT_EQ(
+        IsomOf(entries[ScenarioEntry]).Data, kIsom + std::string("\x10\0", 2) + [] {
+            std::string row;
+            for (int i = 0; i < 11; ++i) {
+                row += std::string("\x10\0", 2);
+            }
+            return row;
+        }());
+    EXPECT_NE(out.str().find("4x2 to 4x3"), std::string::npos) << out.str();
+}
+
+TEST_F(EditCommandsTest, MapWithoutIsomIsWrittenWithItsSectionsUnchanged) {
+    const std::string chunk = Section("DIM ", Dim(4, 2)) + Section("MTXM", "abc");
+    const std::string map = File("map.chk", chunk);
+    ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "8x8"}), ExitOk);
+    EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), chunk);
+    ASSERT_EQ(Run(RunFill, {map}), ExitOk);
+    EXPECT_EQ(ReadFileBytes(map), chunk);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args; // "MAP" and "OUT" stand for the test's files
+    const char* named;             // what the message must name
+    bool repair = false;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UsageErrors : public EditCommandsTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrors, ExitOneNameTheArgumentAndWriteNothing) {
+    const UsageCase& c = GetParam();
+    const std::string map = File("map.chk", kMap);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) {
+        args.push_back(a == "MAP" ? map : a == "OUT" ? dir.file("out.chk") : a);
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    const auto run = command == "fill" ? RunFill : command == "resize" ? RunResize : RunRepair;
+    EXPECT_EQ(Run(run, args), ExitUsage);
+    EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().back(), '\n');
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk")));
+    EXPECT_EQ(ReadFileBytes(map), kMap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, UsageErrors,
+    ::testing::Values(
+        UsageCase{"SizeAbove256", {"resize", "MAP", "OUT", "--size", "257x10"}, "--size"},
+        UsageCase{"SizeWithoutHeight", {"resize", "MAP", "OUT", "--size", "10"}, "--size"},
+        UsageCase{"SizeNegative", {"resize", "MAP", "OUT", "--size", "-1x5"}, "--size"},
+        UsageCase{"SizeNotANumber", {"resize", "MAP", "OUT", "--size", "ax5"}, "--size"},
+        UsageCase{
+            "SizeHuge", {"resize", "MAP", "OUT", "--size", "99999999999999999999999x1"}, "--size"},
+        UsageCase{"SizeMissing", {"resize", "MAP", "OUT"}, "--size"},
+        UsageCase{
+            "SizeTwice", {"resize", "MAP", "OUT", "--size", "4x4", "--size", "5x5"}, "--size"},
+        UsageCase{
+            "TileAbove15", {"resize", "MAP", "OUT", "--size", "8x8", "--tile", "16"}, "--tile"},
+        UsageCase{
+            "TileFlagsNotANumber", {"fill", "MAP", "OUT", "--tile-flags", "x"}, "--tile-flags"},
+        UsageCase{"BorderNegative", {"fill", "MAP", "OUT", "--border", "-1"}, "--border"},
+        UsageCase{"BorderFlagsHuge",
+                  {"fill", "MAP", "OUT", "--border-flags", "18446744073709551631"},
+                  "--border-flags"},
+        UsageCase{"OptionWithoutValue", {"fill", "MAP", "OUT", "--tile"}, "--tile"},
+        UsageCase{"UnknownOption", {"fill", "MAP", "OUT", "--frobnicate", "1"}, "--frobnicate"},
+        UsageCase{"PlaceAtBeyondWidth",
+                  {"resize", "MAP", "OUT", "--size", "6x3", "--place-at", "7,0"},
+                  "--place-at X"},
+        UsageCase{"PlaceAtBeyondHeight",
+                  {"resize", "MAP", "OUT", "--size", "6x3", "--place-at", "0,4"},
+                  "--place-at Y"},
+        UsageCase{"ReadFromBeyondMapWidth",
+                  {"resize", "MAP", "OUT", "--size", "6x3", "--read-from", "5,0"},
+                  "--read-from X"},
+        UsageCase{"ReadFromBeyondMapHeight",
+                  {"resize", "MAP", "OUT", "--size", "6x3", "--read-from", "0,3"},
+                  "--read-from Y"},
+        UsageCase{"ReadFromNotAPair",
+                  {"resize", "MAP", "OUT", "--size", "6x3", "--read-from", "1"},
+                  "--read-from"},
+        UsageCase{"FillWithoutMap", {"fill"}, "fill"},
+        UsageCase{"FillWithThreeFiles", {"fill", "MAP", "OUT", "third"}, "fill"},
+        UsageCase{"RepairWithOneFile", {"repair", "MAP"}, "repair"},
+        UsageCase{
+            "RepairSizeAbove256", {"repair", "MAP", "MAP", "OUT", "--size", "300x3"}, "--size"},
+        UsageCase{"RepairReadFromIsNotAnOption",
+                  {"repair", "MAP", "MAP", "OUT", "--read-from", "1,1"},
+                  "--read-from"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditCommandsTest, FileErrorsExitTwoAndChangeNothing) {
+    const std::string map = File("map.chk", kMap);
+    EXPECT_EQ(Run(RunFill, {dir.file("missing.chk")}), ExitFileError);
+    EXPECT_NE(err.str().find("missing.chk"), std::string::npos) << err.str();
+
+    const std::string nowhere = (dir.path() / "no folder" / "out.chk").string();
+    EXPECT_EQ(Run(RunResize, {map, nowhere, "--size", "8x8"}), ExitFileError);
+    EXPECT_NE(err.str().find("out.chk"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+    EXPECT_EQ(Run(RunRepair, {map, dir.file("gone.chk"), dir.file("out.chk")}), ExitFileError);
+    EXPECT_NE(err.str().find("gone.chk"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk")));
+    EXPECT_EQ(ReadFileBytes(map), kMap);
+}
+
+// As another editor leaves a map it resized from 4 x 2 to 6 x 3: a new "DIM ", an ISOM section
+// of its own, a changed version and an added section.
+const std::string kResized = Section("VER ", "\x3f\x00") + Section("DIM ", Dim(6, 3)) +
+                             Section("ISOM", Numbered(128, 99)) + Section("MTXM", Numbered(24, 3)) +
+                             Section("UNIT", "units");
+
+std::string Replaced(const std::string& chunk, const std::string& isom) {
+    SectionList list;
+    list.SplitSects(chunk);
+    SectRec& rec = list.Find("ISOM");
+    rec.Size = static_cast<std::int32_t>(isom.size());
+    rec.Data = isom;
+    return list.JoinSects();
+}
+
+TEST_F(EditCommandsTest, RepairPutsTheOriginalIsomResizedIntoTheOtherEditorsSections) {
+    const std::string original = File("original.chk", kMap);
+    const std::string resized = File("resized.chk", kResized);
+    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), ExitOk) << err.str();
+
+    SectRec kept = IsomOf(kMap);
+    IsomLayout layout{4, 2};
+    IsomEditParams p;
+    p.NewWid = 6;
+    p.NewHei = 3;
+    EditIsom(kept, layout, p);
+    const std::string expected = Replaced(kResized, kept.Data);
+    EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), expected);
+    EXPECT_EQ(ReadFileBytes(resized), kResized);
+    EXPECT_EQ(ReadFileBytes(original), kMap);
+
+    // In place, through the map window's own repair: the same bytes.
+    ASSERT_EQ(Run(RunRepair, {original, resized}), ExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(resized), expected);
+}
+
+TEST_F(EditCommandsTest, RepairSizeOverridesTheOtherEditorsSize) {
+    const std::string original = File("original.chk", kMap);
+    const std::string resized = File("resized.chk", kResized);
+    ASSERT_EQ(Run(RunRepair, {original, resized, "--size", "2x1"}), ExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(resized),
+              Replaced(kResized, kIsom.substr(0, 16) + kIsom.substr(24, 16)));
+}
+
+TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) {
+    const std::string original =
+        File("original.chk", Section("DIM ", Dim(4, 2)) + Section("MTXM", "m"));
+    const std::string resized = File("resized.chk", kResized);
+    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), ExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), kResized);
+    ASSERT_EQ(Run(RunRepair, {original, resized}), ExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(resized), kResized);
+}
+
+TEST_F(EditCommandsTest, RepairNeedsASizeWhenTheResizedMapHasNone) {
+    const std::string original = File("original.chk", kMap);
+    const std::string resized = File("resized.chk", Section("ISOM", "x"));
+    EXPECT_EQ(Run(RunRepair, {original, resized}), ExitUsage);
+    EXPECT_NE(err.str().find("--size"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadFileBytes(resized), Section("ISOM", "x"));
+}
+
+} // namespace
+} // namespace tessary::cli

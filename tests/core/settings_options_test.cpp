@@ -1,0 +1,119 @@
+#include "platform/posix_file_system.h"
+#include "platform/registry_file_store.h"
+#include "scenario/byte_codec.h"
+#include "scenario/path_text.h"
+#include "settings/options_model.h"
+#include "settings/reg_access.h"
+#include "support/temp_dir.h"
+
+#include "support/fake_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessary {
+namespace {
+
+using test::TempDir;
+
+using test::FakeEnvironment;
+
+class OptionsModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& folder : {app, working, install + "/maps"}) {
+            std::filesystem::create_directories(folder);
+        }
+        env.applicationFolder = app;
+        env.workingFolder = working;
+    }
+    void TearDown() override {
+        for (const auto& change : env.changes) {
+            EXPECT_EQ(change.rfind("drive", 0), std::string::npos)
+                << "the Options dialog never changes drive";
+        }
+    }
+    void StoreKind(std::uint32_t kind) {
+        CreateRegKey(store, SettingsKey);
+        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    REG_DWORD_TYPE);
+    }
+    std::string Stored(const char* name) { return GetRegValue(store, SettingsValuePath(name)); }
+
+    TempDir dir;
+    std::string app = dir.file("app");
+    std::string working = dir.file("working");
+    std::string install = dir.file("game");
+    RegistryFileStore store{dir.file("registry.reg")};
+    FakeEnvironment env;
+    PosixFileSystem fileSystem;
+    OptionsModel model{store, env, fileSystem};
+    std::string fileName = "/maps/open.scm";
+};
+
+TEST_F(OptionsModelTest, LoadingShowsTheFolderOfTheStoredKind) {
+    CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
+    SetRegValue(store, GameInstallPathValue, install);
+    struct Case {
+        std::uint32_t stored;
+        StartupPathKind shown;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {{LastOpenFolder, LastOpenFolder, working},
+                                     {ApplicationFolder, ApplicationFolder, app},
+                                     {UserDefinedFolder, UserDefinedFolder, working},
+                                     {StarCraftMapsFolder, StarCraftMapsFolder, install + "/maps"},
+                                     {7, StarCraftMapsFolder, install + "/maps"}};
+    for (const Case& c : cases) {
+        StoreKind(c.stored);
+        OptionsModel fresh(store, env, fileSystem);
+        std::string name = "/maps/open.scm";
+        fresh.Load(name);
+        EXPECT_EQ(fresh.SelectedKind(), c.shown) << c.stored;
+        EXPECT_EQ(fresh.FolderBoxEnabled(), c.shown == UserDefinedFolder) << c.stored;
+        EXPECT_EQ(fresh.FolderText(), c.folder) << c.stored;
+        EXPECT_EQ(name, app + PathSeparator + "Caldrun.exe");
+        fresh.Unload(name);
+        EXPECT_EQ(name, "/maps/open.scm");
+    }
+}
+
+TEST_F(OptionsModelTest, OkFindsTheFolderAfreshForEveryKindButTheUserDefinedOne) {
+    model.Load(fileName);
+    model.SelectKind(LastOpenFolder);
+    const std::string moved = dir.file("moved");
+    std::filesystem::create_directory(moved);
+    env.workingFolder = moved; // a Find moved it after loading
+    model.Accept(fileName);
+    EXPECT_EQ(model.FolderText(), moved);
+    EXPECT_EQ(Stored(StartupPathValueName), moved);
+
+    // The game's maps folder is read again at OK and stored when it exists.
+    OptionsModel again(store, env, fileSystem);
+    again.Load(fileName);
+    again.SelectKind(StarCraftMapsFolder);
+    CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
+    SetRegValue(store, GameInstallPathValue, install);
+    again.Accept(fileName);
+    EXPECT_EQ(Stored(StartupPathValueName), install + "/maps");
+    EXPECT_EQ(env.workingFolder, install + "/maps");
+    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\3\0\0\0", 4));
+}
+
+TEST_F(OptionsModelTest, AnEmptyUserDefinedFolderNamesTheRootAndChangesNothing) {
+    StoreKind(UserDefinedFolder);
+    SetRegValue(store, SettingsValuePath(StartupPathValueName), working);
+    model.Load(fileName);
+    model.SetFolderText("");
+    model.Accept(fileName);
+    // Stored empty, it reads as missing: the next start stays where it is.
+    EXPECT_EQ(Stored(StartupPathValueName), "");
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder "});
+    EXPECT_EQ(env.workingFolder, working);
+}
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,163 @@
+// The repair and repeated saves on real scenario archives, always on copies in a temporary
+// folder: the other editor is played by this test, which rewrites the copy as one would.
+
+#include "isom/edit_isom.h"
+#include "isom/map_document.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "scenario/byte_codec.h"
+#include "scenario/scenario_io.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tessary {
+namespace {
+
+const std::string kHelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
+
+std::size_t FullLayoutLength(std::uint32_t w, std::uint32_t h) {
+    return (w / 2 + 1) * 8 * static_cast<std::size_t>(h + 1);
+}
+
+// A size the map does not have, within the boxes' limits.
+IsomEditParams NewSizeFor(std::int32_t w, std::int32_t h) {
+    IsomEditParams p;
+    p.NewWid = w > 128 ? 128 : 192;
+    p.NewHei = h > 96 ? 96 : 128;
+    p.iTile = 3;
+    return p;
+}
+
+class RepairRealMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::RealMaps().empty()) {
+            GTEST_SKIP() << "the real maps are not there";
+        }
+    }
+
+    std::string Copy(const std::string& map) {
+        const std::string copy = dir.file(std::filesystem::path(map).filename().string());
+        std::filesystem::copy_file(map, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        return copy;
+    }
+
+    std::string ChunkOf(const std::string& path) {
+        SectionList list;
+        const ReadResult read = ReadSects(fs, mpq, path, list);
+        EXPECT_EQ(read.outcome, ReadOutcome::Read) << read.status.reason();
+        return list.JoinSects();
+    }
+
+    test::TempDir dir;
+    PosixFileSystem fs;
+    ProcessArchiveControl mpq{kHelperPath};
+};
+
+TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
+    for (const std::string& map : test::RealMaps()) {
+        SCOPED_TRACE(map);
+        const std::string copy = Copy(map);
+        MapDocument doc(fs, mpq, copy);
+        ASSERT_TRUE(doc.LoadMap());
+        std::int32_t slot = 0;
+        doc.FindSect("ISOM", slot);
+        const bool heldIsom = slot != 0; // a few older maps have none
+        const SectRec kept = doc.Sects().Slot(slot);
+        const IsomEditParams params = NewSizeFor(doc.MapWid, doc.MapHei);
+
+        // The other editor: a new "DIM ", an ISOM section of its own and an added section.
+        SectionList changed;
+        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        SectRec& dim = changed.Find("DIM ");
+        dim.Data.replace(0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+        if (!heldIsom) {
+            changed.InsSect("ISOM", 1);
+        }
+        SectRec& theirs = changed.Find("ISOM");
+        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
+        // At the front: some maps end in a section whose length takes every remaining byte.
+        changed.InsSect("TEST", 1);
+        changed.Slot(1).Data = "added by another editor";
+        changed.Slot(1).Size = 23;
+        ASSERT_TRUE(WriteSects(fs, mpq, copy, changed));
+
+        ASSERT_TRUE(doc.Repair(params));
+
+        // The kept data resized; with nothing kept, the other editor's sections as they are.
+        if (heldIsom) {
+            SectRec expectedIsom = kept;
+            IsomLayout layout{static_cast<std::uint32_t>(doc.MapWid),
+                              static_cast<std::uint32_t>(doc.MapHei)};
+            EditIsom(expectedIsom, layout, params);
+            if (kept.Data.size() == FullLayoutLength(layout.Width, layout.Height)) {
+                EXPECT_EQ(expectedIsom.Data.size(), FullLayoutLength(params.NewWid, params.NewHei));
+            }
+            changed.Find("ISOM") = expectedIsom;
+        }
+        const std::string repaired = ChunkOf(copy);
+        EXPECT_EQ(repaired, changed.JoinSects());
+
+        // A later Save with the same boxes finds the data already in the new layout.
+        if (heldIsom) {
+            ASSERT_TRUE(doc.SaveMap(params));
+            EXPECT_EQ(ChunkOf(copy), repaired);
+        }
+    }
+}
+
+// A window that held no ISOM section puts nothing back: afterwards it holds the other editor's
+// ISOM section, laid out for the size of the re-read "DIM ", so a later Save must read it so.
+TEST_F(RepairRealMapsTest, SaveAfterARepairThatKeptNothingChangesNothing) {
+    int maps = 0;
+    for (const std::string& map : test::RealMaps()) {
+        const std::string copy = Copy(map);
+        MapDocument doc(fs, mpq, copy);
+        ASSERT_TRUE(doc.LoadMap());
+        std::int32_t slot = 0;
+        doc.FindSect("ISOM", slot);
+        if (slot != 0) {
+            continue;
+        }
+        SCOPED_TRACE(map);
+        ++maps;
+        const IsomEditParams params = NewSizeFor(doc.MapWid, doc.MapHei);
+        SectionList changed;
+        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        changed.Find("DIM ").Data.replace(
+            0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+        changed.InsSect("ISOM", 1);
+        SectRec& theirs = changed.Find("ISOM");
+        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
+        ASSERT_TRUE(WriteSects(fs, mpq, copy, changed));
+
+        ASSERT_TRUE(doc.Repair(params));
+        const std::string repaired = ChunkOf(copy);
+        EXPECT_EQ(repaired, changed.JoinSects());
+        ASSERT_TRUE(doc.SaveMap(params));
+        EXPECT_EQ(ChunkOf(copy), repaired);
+    }
+    EXPECT_GT(maps, 0) << "no real map without an ISOM section";
+}
+
+TEST_F(RepairRealMapsTest, SecondSaveAfterAResizeChangesNothing) {
+    const std::string copy = Copy(test::RealMaps().front());
+    MapDocument doc(fs, mpq, copy);
+    ASSERT_TRUE(doc.LoadMap());
+    const IsomEditParams params = NewSizeFor(doc.MapWid, doc.MapHei);
+    ASSERT_TRUE(doc.SaveMap(params));
+    const std::string once = ChunkOf(copy);
+    ASSERT_NE(once, std::string());
+    ASSERT_TRUE(doc.SaveMap(params));
+    EXPECT_EQ(ChunkOf(copy), once);
+}
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/process_environment.h"
+
+#include <string>
+#include <vector>
+
+namespace tessary::test {
+
+// A process environment that only records: the folders and drives asked for, in order, as
+// "folder X" and "drive C". An empty folder cannot be changed to.
+class FakeEnvironment : public ProcessEnvironment {
+public:
+    std::string applicationFolder = "/opt/tessary";
+    std::string workingFolder = "/opt/tessary";
+    std::vector<std::string> changes;
+
+    std::string ApplicationFolder() const override { return applicationFolder; }
+    std::string WorkingFolder() const override { return workingFolder; }
+    bool ChangeFolder(const std::string& folder) override {
+        changes.push_back("folder " + folder);
+        if (folder.empty()) {
+            return false;
+        }
+        workingFolder = folder;
+        return true;
+    }
+    void ChangeDrive(char drive) override { changes.push_back(std::string("drive ") + drive); }
+};
+
+} // namespace tessary::test
