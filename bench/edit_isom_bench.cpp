@@ -9,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace tessary::bench {
 namespace {
@@ -23,8 +26,31 @@ Terrain TerrainOf(const std::string& map) {
     SectionList sects;
     sects.SplitSects(ChunkOf(map));
     const std::string& dim = sects.Find("DIM ").Data;
-    return {sects.Find("ISOM"), {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
-                                 static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))}};
+    return {sects.Find("ISOM"),
+            {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
+             static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))}};
+}
+
+bool Intact(const Terrain& t) {
+    return t.isom.Data.size() == (t.layout.Width / 2 + 1) * 8ull * (t.layout.Height + 1);
+}
+
+// The largest map (by file) whose terrain data is whole: protected maps cut ISOM short, and a
+// resize of a cut-off section has little to copy.
+const std::string& TerrainMap() {
+    static const std::string chosen = [] {
+        std::vector<std::string> maps = AllMaps();
+        std::stable_sort(maps.begin(), maps.end(), [](const auto& a, const auto& b) {
+            return std::filesystem::file_size(a) > std::filesystem::file_size(b);
+        });
+        for (const std::string& map : maps) {
+            if (Intact(TerrainOf(map))) {
+                return map;
+            }
+        }
+        return maps.empty() ? std::string() : maps.front();
+    }();
+    return chosen;
 }
 
 IsomEditParams ResizeTo256() {
@@ -35,8 +61,10 @@ IsomEditParams ResizeTo256() {
 }
 
 // Each run edits a fresh copy of the terrain, as a save edits the window's own record once.
-void Resize(benchmark::State& state, const std::string& map, bool shifted) {
+void Resize(benchmark::State& state, bool shifted) {
+    const std::string& map = TerrainMap();
     const Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
     IsomEditParams params = ResizeTo256();
     if (shifted) {
         params.X1 = params.Y1 = 2;
@@ -56,8 +84,10 @@ void Resize(benchmark::State& state, const std::string& map, bool shifted) {
 }
 
 // The floor of a resize: the same copy of the input, and the output made by memcpy.
-void ResizeFloor(benchmark::State& state, const std::string& map) {
+void ResizeFloor(benchmark::State& state) {
+    const std::string& map = TerrainMap();
     const Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
     Terrain once = source;
     EditIsom(once.isom, once.layout, ResizeTo256());
     const std::size_t produced = once.isom.Data.size();
@@ -72,8 +102,10 @@ void ResizeFloor(benchmark::State& state, const std::string& map) {
 }
 
 // A fill of a 256 x 256 terrain (129 entries x 257 rows).
-void Fill(benchmark::State& state, const std::string& map, bool floor) {
+void Fill(benchmark::State& state, bool floor) {
+    const std::string& map = TerrainMap();
     Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
     EditIsom(source.isom, source.layout, ResizeTo256());
     IsomEditParams params = ResizeTo256();
     params.UseNewIsom = true;
@@ -89,28 +121,24 @@ void Fill(benchmark::State& state, const std::string& map, bool floor) {
         }
         benchmark::DoNotOptimize(t.isom.Data.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.isom.Data.size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * source.isom.Data.size()));
     state.counters["isom_bytes"] = static_cast<double>(source.isom.Data.size());
 }
 
-const bool registered = [] {
-    const auto maps = LargestMaps();
-    if (maps.empty()) {
-        return false;
-    }
-    const std::string& map = maps.front();
-    benchmark::RegisterBenchmark("EditIsomResize256", Resize, map, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EditIsomResize256Shifted", Resize, map, true)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EditIsomResize256Floor", ResizeFloor, map)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EditIsomFill256", Fill, map, false)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EditIsomFill256Floor", Fill, map, true)
-        ->Unit(benchmark::kMicrosecond);
-    return true;
-}();
+BENCHMARK_CAPTURE(Resize, EditIsomResize256, false)
+    ->Name("EditIsomResize256")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Resize, EditIsomResize256Shifted, true)
+    ->Name("EditIsomResize256Shifted")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResizeFloor)->Name("EditIsomResize256Floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Fill, EditIsomFill256, false)
+    ->Name("EditIsomFill256")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Fill, EditIsomFill256Floor, true)
+    ->Name("EditIsomFill256Floor")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tessary::bench

@@ -11,8 +11,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -45,14 +45,15 @@ void WriteSearchFile(const std::string& path, bool withHeader, bool randomBytes 
         }
         for (std::size_t at = 0; at + 16 <= kPiece; at += 4096) {
             const bool badSize = (at / 4096) % 2 == 0;
-            const char decoy[16] = {'M',  'P', 'Q', '\x1A', badSize ? '\x10' : '\x20', 0, 0, 0,
-                                    0,    0,   0,   0,      badSize ? '\0' : '\x01',   0, 0, 0};
+            const char decoy[16] = {'M', 'P', 'Q', '\x1A', badSize ? '\x10' : '\x20', 0, 0, 0,
+                                    0,   0,   0,   0,      badSize ? '\0' : '\x01',   0, 0, 0};
             std::memcpy(piece.data() + at + 100, decoy, sizeof decoy);
         }
         // A decoy whose examined bytes straddle the next window start.
         std::memcpy(piece.data() + kPiece - 10, "MPQ\x1A\x10\x00\x00\x00", 8);
         if (withHeader && kHeaderAt >= start && kHeaderAt < start + kPiece) {
-            const char header[16] = {'M', 'P', 'Q', '\x1A', '\x20', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            const char header[16] = {'M', 'P', 'Q', '\x1A', '\x20', 0, 0, 0,
+                                     0,   0,   0,   0,      0,      0, 0, 0};
             std::memcpy(piece.data() + (kHeaderAt - start), header, sizeof header);
         }
         if (::write(fd, piece.data(), kPiece) != static_cast<ssize_t>(kPiece)) {
@@ -237,15 +238,15 @@ void ReadFile(benchmark::State& state, Content content) {
     ReportMemory(state);
 }
 
-#define TESSARY_SEARCH_BENCH(content, label)                                                     \
-    BENCHMARK_CAPTURE(FindHeader, label, Content::content)                                       \
-        ->Unit(benchmark::kMillisecond)                                                          \
-        ->UseRealTime();                                                                         \
-    BENCHMARK_CAPTURE(ReadFile, label, Content::content)                                         \
-        ->Unit(benchmark::kMillisecond)                                                          \
-        ->UseRealTime();                                                                         \
-    BENCHMARK_CAPTURE(FindHeaderMapped, label, Content::content)                                 \
-        ->Unit(benchmark::kMillisecond)                                                          \
+#define TESSARY_SEARCH_BENCH(content, label)                                                       \
+    BENCHMARK_CAPTURE(FindHeader, label, Content::content)                                         \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(ReadFile, label, Content::content)                                           \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK_CAPTURE(FindHeaderMapped, label, Content::content)                                   \
+        ->Unit(benchmark::kMillisecond)                                                            \
         ->UseRealTime()
 
 TESSARY_SEARCH_BENCH(NoHeader, no_header);

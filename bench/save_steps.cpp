@@ -25,8 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 class StepTimer {
 public:
-    template <typename Work>
-    void Time(const std::string& step, Work&& work) {
+    template <typename Work> void Time(const std::string& step, Work&& work) {
         const auto start = Clock::now();
         work();
         const std::chrono::duration<double, std::milli> took = Clock::now() - start;
@@ -65,13 +64,11 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
     timer.Time("write chunk file (fsync)", [&] { Check(WriteNewFile(fs, chunkFile, chunk)); });
     timer.Time("find archive header", [&] { (void)FindMpqHeader(fs, target); });
     timer.Time("copy archive (fsync)", [&] { Check(CopyFileContents(fs, target, work)); });
-    timer.Time("helper: add entry", [&] {
-        Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1));
-    });
+    timer.Time("helper: add entry",
+               [&] { Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1)); });
     std::string stored;
-    timer.Time("helper: read back", [&] {
-        Check(control.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored));
-    });
+    timer.Time("helper: read back",
+               [&] { Check(control.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored)); });
     timer.Time("compare", [&] {
         if (stored != chunk) {
             throw std::runtime_error("read-back differs");
@@ -80,6 +77,37 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
     timer.Time("fsync archive copy", [&] { Check(fs.SyncFile(work)); });
     timer.Time("remove chunk file", [&] { Check(fs.Remove(chunkFile)); });
     timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
+}
+
+// Writes a file without forcing it to disk: the chunk file only feeds the helper, and the archive
+// copy is forced to disk once the helper has changed it.
+void WriteUnsynced(FileSystem& fs, const std::string& path, const std::string& bytes) {
+    std::unique_ptr<WritableFile> file;
+    Check(fs.CreateNew(path, file));
+    Check(file->Write(bytes));
+    Check(file->Close());
+}
+
+// The save with the changes this measurement proposes: no flush of the chunk file nor of the copy
+// before the helper changes it, and the read-back done by the archive library right after the
+// add (here in this process, as the helper would do it before it ends) instead of a second
+// helper run that sends the entry back through a pipe.
+void ProposedSave(FileSystem& fs, ArchiveControl& control, const MapDocument& doc,
+                  const std::string& target) {
+    const std::string chunk = doc.Sects().JoinSects();
+    const std::string chunkFile = target + ".chk";
+    const std::string work = NewTemporaryPath(target);
+    RemoveLeftoverTemporaries(fs, target);
+    WriteUnsynced(fs, chunkFile, chunk);
+    (void)FindMpqHeader(fs, target);
+    WriteUnsynced(fs, work, ReadWhole(target));
+    Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1));
+    if (BareReadEntry(work, ScenarioEntry) != chunk) {
+        throw std::runtime_error("read-back differs");
+    }
+    Check(fs.SyncFile(work));
+    Check(fs.Remove(chunkFile));
+    Check(CommitReplacement(fs, work, target));
 }
 
 int Run(int runs) {
@@ -104,9 +132,10 @@ int Run(int runs) {
             CopyWhole(map, target);
             TimeSave(timer, fs, control, doc, target);
             CopyWhole(map, target);
-            timer.Time("bare: copy, add, close, rename", [&] {
-                BareReplaceEntry(target, ScenarioEntry, chunk, false);
-            });
+            timer.Time("proposed: whole save", [&] { ProposedSave(fs, control, doc, target); });
+            CopyWhole(map, target);
+            timer.Time("bare: copy, add, close, rename",
+                       [&] { BareReplaceEntry(target, ScenarioEntry, chunk, false); });
             CopyWhole(map, target);
             timer.Time("helper: ping", [&] { (void)control.ArchiveReady(); });
         }
