@@ -51,6 +51,10 @@ def main(results):
             row(f"split + join, {map_name} ({b['chunk_bytes'] / 1e6:.1f} MB)", gbs(speed),
                 "memcpy of the chunk", gbs(copy["bytes_per_second"]),
                 speed / copy["bytes_per_second"], f">= 1 GB/s: {met}")
+            fresh = sections.get("MemcpyFreshPages/" + map_name)
+            if fresh:
+                row("  the same", gbs(speed), "2 memcpy into fresh pages", gbs(fresh["bytes_per_second"]),
+                    speed / fresh["bytes_per_second"])
 
     search = medians(os.path.join(results, "search.json"))
     for label in ("no_header", "header_near_end", "no_header_zero_bytes"):
@@ -72,8 +76,15 @@ def main(results):
         row("  FindMpqHeader's window reads alone", gbs(reads["bytes_per_second"]),
             "header test of one window in memory", gbs(test["bytes_per_second"]),
             reads["bytes_per_second"] / test["bytes_per_second"])
-    row("  peak RSS of the search process", mib(search["FindHeader/no_header"]["peak_rss_MiB"] * 2**20),
-        "one window", mib(1 << 20), search["FindHeader/no_header"]["peak_rss_MiB"])
+    rss = {}
+    for one in ("FindHeader", "ReadFile"):
+        path = os.path.join(results, f"rss_{one}.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                rss[one] = json.load(f)["benchmarks"][0]["peak_rss_MiB"] * 2**20
+    if len(rss) == 2:
+        row("peak RSS, FindMpqHeader process (256 MiB file)", mib(rss["FindHeader"]),
+            "plain read process", mib(rss["ReadFile"]), rss["FindHeader"] / rss["ReadFile"])
 
     terrain = medians(os.path.join(results, "terrain.json"))
     for name, floor, what in (("EditIsomResize256", "EditIsomResize256Floor", "memcpy of the result"),
@@ -100,17 +111,25 @@ def main(results):
                         "in-process, with fsync", ms(synced["seconds"]), b["seconds"] / synced["seconds"])
     helper = documents.get("HelperRoundTrip")
     if helper:
-        row("  one archive helper run (ping)", ms(helper["seconds"]), "-", "-", 0)
+        rows.append(("  one archive helper run (ping)", ms(helper["seconds"]), "-", "-", "-", ""))
+    control = documents.get("EntryReadHelper/control")
+    if control:
+        for variant, what in (("large_pipe", "same helper run, 1 MiB pipe"),
+                              ("in_process", "in-process archive library")):
+            other = documents[f"EntryReadHelper/{variant}"]
+            row("entry read through the helper (largest map)", ms(control["seconds"]), what,
+                ms(other["seconds"]), control["seconds"] / other["seconds"])
 
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]
     times = [r["median"] for r in startup]
-    if len(times) == 4:
+    if len(times) == 5:
         ratio = times[1] / times[0]
         row("start-up to first shown window", ms(times[1]), "empty QMainWindow", ms(times[0]), ratio,
             f"<= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}")
-        row("  start-up and quit (TESSARY_EXIT_WHEN_SHOWN)", ms(times[3]),
-            "empty QMainWindow, quit", ms(times[2]), times[3] / times[2])
+        row("  the same", ms(times[1]), "QMainWindow with one menu", ms(times[2]), times[1] / times[2])
+        row("  start-up and quit (TESSARY_EXIT_WHEN_SHOWN)", ms(times[4]),
+            "empty QMainWindow, quit", ms(times[3]), times[4] / times[3])
 
     values = {}
     with open(os.path.join(results, "open_all.txt")) as f:
@@ -123,6 +142,22 @@ def main(results):
         values["peak_rss_after"] / (values["peak_rss_before"] + values["chunk_bytes"]))
     row("  growth while opening", mib(held), "chunk bytes held", mib(values["chunk_bytes"]),
         held / values["chunk_bytes"])
+
+    steps = os.path.join(results, "save_steps.tsv")
+    if os.path.exists(steps):
+        by_map = {}
+        with open(steps) as f:
+            for line in f:
+                map_name, step, value = line.rstrip("\n").split("\t")
+                by_map.setdefault(map_name, {})[step] = float(value) / 1e3
+        for map_name, step in by_map.items():
+            bare = step["bare: copy, add, close, rename"]
+            row(f"save, {map_name}, step by step", ms(step["whole save (map document)"]),
+                "in-process archive library", ms(bare), step["whole save (map document)"] / bare)
+            ratio = step["proposed: whole save"] / bare
+            row(f"  save with the proposed changes", ms(step["proposed: whole save"]),
+                "in-process archive library", ms(bare), ratio,
+                f"<= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}")
 
     widths = [max(len(r[i]) for r in rows + [HEADER]) for i in range(len(HEADER))]
     for r in [HEADER, tuple("-" * w for w in widths)] + rows:
