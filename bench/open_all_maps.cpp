@@ -29,7 +29,10 @@ int main() {
             std::fprintf(stderr, "%s\n", status.reason().c_str());
             return 1;
         }
-        chunkBytes += doc->Sects().JoinSects().size();
+        // Counted from the sections, so that counting makes no copy of its own.
+        for (std::int32_t slot = 1; slot < doc->Sects().SlotCount(); ++slot) {
+            chunkBytes += 8 + doc->Sects().Slot(slot).Data.size();
+        }
         open.push_back(std::move(doc));
     }
     std::printf("maps=%zu\n", open.size());
