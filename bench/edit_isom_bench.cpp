@@ -1,0 +1,144 @@
+// The two edits of a save on the terrain of the largest real map: a resize to 256 x 256 and a
+// fill. Beside each, the floor of the same output: the bytes copied or set with memcpy/memset.
+
+#include "bench_support.h"
+#include "chunk_cache.h"
+#include "isom/edit_isom.h"
+#include "scenario/byte_codec.h"
+#include "scenario/section_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace tessary::bench {
+namespace {
+
+struct Terrain {
+    SectRec isom;
+    IsomLayout layout;
+};
+
+Terrain TerrainOf(const std::string& map) {
+    SectionList sects;
+    sects.SplitSects(ChunkOf(map));
+    const std::string& dim = sects.Find("DIM ").Data;
+    return {sects.Find("ISOM"),
+            {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
+             static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))}};
+}
+
+bool Intact(const Terrain& t) {
+    return t.isom.Data.size() == (t.layout.Width / 2 + 1) * 8ull * (t.layout.Height + 1);
+}
+
+// The largest map (by file) whose terrain data is whole: protected maps cut ISOM short, and a
+// resize of a cut-off section has little to copy.
+const std::string& TerrainMap() {
+    static const std::string chosen = [] {
+        std::vector<std::string> maps = AllMaps();
+        std::stable_sort(maps.begin(), maps.end(), [](const auto& a, const auto& b) {
+            return std::filesystem::file_size(a) > std::filesystem::file_size(b);
+        });
+        for (const std::string& map : maps) {
+            if (Intact(TerrainOf(map))) {
+                return map;
+            }
+        }
+        return maps.empty() ? std::string() : maps.front();
+    }();
+    return chosen;
+}
+
+IsomEditParams ResizeTo256() {
+    IsomEditParams params;
+    params.NewWid = 256;
+    params.NewHei = 256;
+    return params;
+}
+
+// Each run edits a fresh copy of the terrain, as a save edits the window's own record once.
+void Resize(benchmark::State& state, bool shifted) {
+    const std::string& map = TerrainMap();
+    const Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
+    IsomEditParams params = ResizeTo256();
+    if (shifted) {
+        params.X1 = params.Y1 = 2;
+        params.X2 = params.Y2 = 4;
+    }
+    std::size_t produced = 0;
+    for (auto _ : state) {
+        Terrain t = source;
+        EditIsom(t.isom, t.layout, params);
+        produced = t.isom.Data.size();
+        benchmark::DoNotOptimize(t.isom.Data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * produced));
+    state.counters["from_width"] = source.layout.Width;
+    state.counters["from_height"] = source.layout.Height;
+    state.counters["isom_bytes"] = static_cast<double>(produced);
+}
+
+// The floor of a resize: the same copy of the input, and the output made by memcpy.
+void ResizeFloor(benchmark::State& state) {
+    const std::string& map = TerrainMap();
+    const Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
+    Terrain once = source;
+    EditIsom(once.isom, once.layout, ResizeTo256());
+    const std::size_t produced = once.isom.Data.size();
+    for (auto _ : state) {
+        Terrain t = source;
+        std::string out(produced, '\0');
+        std::memcpy(out.data(), once.isom.Data.data(), produced);
+        t.isom.Data = std::move(out);
+        benchmark::DoNotOptimize(t.isom.Data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * produced));
+}
+
+// A fill of a 256 x 256 terrain (129 entries x 257 rows).
+void Fill(benchmark::State& state, bool floor) {
+    const std::string& map = TerrainMap();
+    Terrain source = TerrainOf(map);
+    state.SetLabel(BaseName(map));
+    EditIsom(source.isom, source.layout, ResizeTo256());
+    IsomEditParams params = ResizeTo256();
+    params.UseNewIsom = true;
+    params.iTile = 3;
+    params.itFlags = 1;
+    for (auto _ : state) {
+        Terrain t = source;
+        if (floor) {
+            std::string filled(t.isom.Data.size(), '\x31');
+            t.isom.Data = std::move(filled);
+        } else {
+            EditIsom(t.isom, t.layout, params);
+        }
+        benchmark::DoNotOptimize(t.isom.Data.data());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * source.isom.Data.size()));
+    state.counters["isom_bytes"] = static_cast<double>(source.isom.Data.size());
+}
+
+BENCHMARK_CAPTURE(Resize, EditIsomResize256, false)
+    ->Name("EditIsomResize256")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Resize, EditIsomResize256Shifted, true)
+    ->Name("EditIsomResize256Shifted")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResizeFloor)->Name("EditIsomResize256Floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Fill, EditIsomFill256, false)
+    ->Name("EditIsomFill256")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Fill, EditIsomFill256Floor, true)
+    ->Name("EditIsomFill256Floor")
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tessary::bench

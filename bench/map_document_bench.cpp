@@ -1,0 +1,163 @@
+// Opening and saving the largest real maps as the map window does (the map document over the
+// real file system and the out-of-process archive control), beside the same archive work done
+// by the archive library in this process. Every run works on a copy in a scratch folder, reset
+// to the original before each save so that every save starts from the same archive.
+
+#include "bare_mpq.h"
+#include "bench_support.h"
+#include "isom/map_document.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "scenario/archive_control.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tessary::bench {
+namespace {
+
+struct Workbench {
+    explicit Workbench(const std::string& map)
+        : original(map), target(dir.File(BaseName(map))), control(HelperPath()) {
+        CopyWhole(original, target);
+    }
+    void Reset() const { CopyWhole(original, target); }
+
+    ScratchDir dir;
+    std::string original;
+    std::string target;
+    PosixFileSystem fs;
+    ProcessArchiveControl control;
+};
+
+// The boxes as a window opens with them: the map's own size, no fill, so a save changes
+// nothing but still does every step of writing the archive.
+IsomEditParams UnchangedBoxes(const MapDocument& doc) {
+    IsomEditParams params;
+    params.NewWid = static_cast<std::uint32_t>(doc.MapWid);
+    params.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+    return params;
+}
+
+bool Failed(benchmark::State& state, const Status& status) {
+    if (status) {
+        return false;
+    }
+    state.SkipWithError(status.reason().c_str());
+    return true;
+}
+
+void OpenTessary(benchmark::State& state, const std::string& map) {
+    Workbench w(map);
+    for (auto _ : state) {
+        MapDocument doc(w.fs, w.control, w.target);
+        if (Failed(state, doc.LoadMap())) {
+            break;
+        }
+        benchmark::DoNotOptimize(&doc);
+    }
+}
+
+void OpenBare(benchmark::State& state, const std::string& map) {
+    Workbench w(map);
+    for (auto _ : state) {
+        std::string chunk = BareReadEntry(w.target, ScenarioEntry);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+}
+
+void SaveTessary(benchmark::State& state, const std::string& map) {
+    Workbench w(map);
+    MapDocument doc(w.fs, w.control, w.target);
+    if (Failed(state, doc.LoadMap())) {
+        return;
+    }
+    const IsomEditParams params = UnchangedBoxes(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        if (Failed(state, doc.SaveMap(params))) {
+            break;
+        }
+    }
+    if (BareReadEntry(w.target, ScenarioEntry) != doc.Sects().JoinSects()) {
+        state.SkipWithError("the saved archive does not hold the chunk data");
+    }
+}
+
+void SaveBare(benchmark::State& state, const std::string& map, bool sync) {
+    Workbench w(map);
+    const std::string chunk = BareReadEntry(w.target, ScenarioEntry);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        BareReplaceEntry(w.target, ScenarioEntry, chunk, sync);
+    }
+    if (BareReadEntry(w.target, ScenarioEntry) != chunk) {
+        state.SkipWithError("the saved archive does not hold the chunk data");
+    }
+}
+
+void OpenSaveTessary(benchmark::State& state, const std::string& map) {
+    Workbench w(map);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        MapDocument doc(w.fs, w.control, w.target);
+        if (Failed(state, doc.LoadMap()) || Failed(state, doc.SaveMap(UnchangedBoxes(doc)))) {
+            break;
+        }
+    }
+}
+
+void OpenSaveBare(benchmark::State& state, const std::string& map) {
+    Workbench w(map);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Reset();
+        state.ResumeTiming();
+        const std::string chunk = BareReadEntry(w.target, ScenarioEntry);
+        BareReplaceEntry(w.target, ScenarioEntry, chunk, false);
+    }
+}
+
+// One run of the archive helper that does nothing but answer: the fixed price of each
+// archive operation done out of process.
+void HelperRoundTrip(benchmark::State& state) {
+    ProcessArchiveControl control(HelperPath());
+    for (auto _ : state) {
+        if (!control.ArchiveReady()) {
+            state.SkipWithError(control.NotReadyReason().c_str());
+            break;
+        }
+    }
+}
+
+template <typename... Args>
+void Register(const std::string& name, void (*run)(benchmark::State&, Args...), Args... args) {
+    benchmark::RegisterBenchmark(name.c_str(), run, args...)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+const bool registered = [] {
+    for (const std::string& map : LargestMaps()) {
+        const std::string name = BaseName(map);
+        Register<const std::string&>("OpenTessary/" + name, OpenTessary, map);
+        Register<const std::string&>("OpenBare/" + name, OpenBare, map);
+        Register<const std::string&>("SaveTessary/" + name, SaveTessary, map);
+        Register<const std::string&, bool>("SaveBare/" + name, SaveBare, map, false);
+        Register<const std::string&, bool>("SaveBareSynced/" + name, SaveBare, map, true);
+        Register<const std::string&>("OpenSaveTessary/" + name, OpenSaveTessary, map);
+        Register<const std::string&>("OpenSaveBare/" + name, OpenSaveBare, map);
+    }
+    benchmark::RegisterBenchmark("HelperRoundTrip", HelperRoundTrip)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    return true;
+}();
+
+} // namespace
+} // namespace tessary::bench

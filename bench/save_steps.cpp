@@ -1,0 +1,157 @@
+// Where the time of an archive save goes: the steps of a save of the map document, each timed
+// on its own, on copies of the largest real maps. Prints one line per map and step with the
+// median of the runs in milliseconds, beside the same archive work done in-process.
+
+#include "bare_mpq.h"
+#include "bench_support.h"
+#include "isom/map_document.h"
+#include "platform/archive_control_process.h"
+#include "platform/posix_file_system.h"
+#include "scenario/mpq_header.h"
+#include "scenario/safe_write.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace tessary::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class StepTimer {
+public:
+    template <typename Work> void Time(const std::string& step, Work&& work) {
+        const auto start = Clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        runs_[step].push_back(took.count());
+        if (std::find(order_.begin(), order_.end(), step) == order_.end()) {
+            order_.push_back(step);
+        }
+    }
+    void Print(const std::string& map) {
+        for (const std::string& step : order_) {
+            std::vector<double>& times = runs_[step];
+            std::sort(times.begin(), times.end());
+            std::printf("%s\t%s\t%.3f\n", map.c_str(), step.c_str(), times[times.size() / 2]);
+        }
+    }
+
+private:
+    std::vector<std::string> order_;
+    std::map<std::string, std::vector<double>> runs_;
+};
+
+void Check(const Status& status) {
+    if (!status) {
+        throw std::runtime_error(status.reason());
+    }
+}
+
+// The steps of the archive branch of a save, in the order the map document takes them.
+void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const MapDocument& doc,
+              const std::string& target) {
+    std::string chunk;
+    timer.Time("join sections", [&] { chunk = doc.Sects().JoinSects(); });
+    const std::string chunkFile = target + ".chk";
+    const std::string work = NewTemporaryPath(target);
+    timer.Time("clear leftovers", [&] { RemoveLeftoverTemporaries(fs, target); });
+    timer.Time("write chunk file (fsync)", [&] { Check(WriteNewFile(fs, chunkFile, chunk)); });
+    timer.Time("find archive header", [&] { (void)FindMpqHeader(fs, target); });
+    timer.Time("copy archive (fsync)", [&] { Check(CopyFileContents(fs, target, work)); });
+    timer.Time("helper: add entry",
+               [&] { Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1)); });
+    std::string stored;
+    timer.Time("helper: read back",
+               [&] { Check(control.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored)); });
+    timer.Time("compare", [&] {
+        if (stored != chunk) {
+            throw std::runtime_error("read-back differs");
+        }
+    });
+    timer.Time("fsync archive copy", [&] { Check(fs.SyncFile(work)); });
+    timer.Time("remove chunk file", [&] { Check(fs.Remove(chunkFile)); });
+    timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
+}
+
+// Writes a file without forcing it to disk: the chunk file only feeds the helper, and the archive
+// copy is forced to disk once the helper has changed it.
+void WriteUnsynced(FileSystem& fs, const std::string& path, const std::string& bytes) {
+    std::unique_ptr<WritableFile> file;
+    Check(fs.CreateNew(path, file));
+    Check(file->Write(bytes));
+    Check(file->Close());
+}
+
+// The save with the changes this measurement proposes: no flush of the chunk file nor of the copy
+// before the helper changes it, and the read-back done by the archive library right after the
+// add (here in this process, as the helper would do it before it ends) instead of a second
+// helper run that sends the entry back through a pipe.
+void ProposedSave(FileSystem& fs, ArchiveControl& control, const MapDocument& doc,
+                  const std::string& target) {
+    const std::string chunk = doc.Sects().JoinSects();
+    const std::string chunkFile = target + ".chk";
+    const std::string work = NewTemporaryPath(target);
+    RemoveLeftoverTemporaries(fs, target);
+    WriteUnsynced(fs, chunkFile, chunk);
+    (void)FindMpqHeader(fs, target);
+    WriteUnsynced(fs, work, ReadWhole(target));
+    Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1));
+    if (BareReadEntry(work, ScenarioEntry) != chunk) {
+        throw std::runtime_error("read-back differs");
+    }
+    Check(fs.SyncFile(work));
+    Check(fs.Remove(chunkFile));
+    Check(CommitReplacement(fs, work, target));
+}
+
+int Run(int runs) {
+    PosixFileSystem fs;
+    ProcessArchiveControl control(HelperPath());
+    for (const std::string& map : LargestMaps()) {
+        ScratchDir dir;
+        const std::string target = dir.File(BaseName(map));
+        CopyWhole(map, target);
+        MapDocument doc(fs, control, target);
+        Check(doc.LoadMap());
+        StepTimer timer;
+        const std::string chunk = doc.Sects().JoinSects();
+        for (int i = 0; i < runs; ++i) {
+            CopyWhole(map, target);
+            timer.Time("whole save (map document)", [&] {
+                IsomEditParams params;
+                params.NewWid = static_cast<std::uint32_t>(doc.MapWid);
+                params.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+                Check(doc.SaveMap(params));
+            });
+            CopyWhole(map, target);
+            TimeSave(timer, fs, control, doc, target);
+            CopyWhole(map, target);
+            timer.Time("proposed: whole save", [&] { ProposedSave(fs, control, doc, target); });
+            CopyWhole(map, target);
+            timer.Time("bare: copy, add, close, rename",
+                       [&] { BareReplaceEntry(target, ScenarioEntry, chunk, false); });
+            CopyWhole(map, target);
+            timer.Time("helper: ping", [&] { (void)control.ArchiveReady(); });
+        }
+        timer.Print(BaseName(map));
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace tessary::bench
+
+int main(int argc, char** argv) {
+    try {
+        return tessary::bench::Run(argc > 1 ? std::atoi(argv[1]) : 15);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}

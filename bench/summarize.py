@@ -1,0 +1,178 @@
+"""Prints the figures of one bench/run beside their baselines, with ratios and targets."""
+import json
+import os
+import sys
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def medians(path):
+    """run name -> {seconds, bytes_per_second, counters} of the median repetition."""
+    with open(path) as f:
+        data = json.load(f)
+    found = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median" or b.get("error_occurred"):
+            continue
+        name = b["run_name"].replace("/real_time", "")
+        entry = dict(b)
+        entry["seconds"] = b["real_time"] * UNIT[b["time_unit"]]
+        found[name] = entry
+    return found
+
+
+def gbs(value):
+    return f"{value / 1e9:.2f} GB/s"
+
+
+def ms(seconds):
+    return f"{seconds * 1e3:.2f} ms"
+
+
+def mib(value):
+    return f"{value / 2**20:.1f} MiB"
+
+
+rows = []
+
+
+def row(figure, value, baseline, base_value, ratio, target=""):
+    rows.append((figure, value, baseline, base_value, f"{ratio:.2f}", target))
+
+
+def main(results):
+    sections = medians(os.path.join(results, "sections.json"))
+    for name, b in sorted(sections.items()):
+        if name.startswith("SplitJoin/"):
+            map_name = name.split("/", 1)[1]
+            copy = sections.get("Memcpy/" + map_name)
+            speed = b["bytes_per_second"]
+            met = "met" if speed >= 1e9 else "MISSED"
+            row(f"split + join, {map_name} ({b['chunk_bytes'] / 1e6:.1f} MB)", gbs(speed),
+                "memcpy of the chunk", gbs(copy["bytes_per_second"]),
+                speed / copy["bytes_per_second"], f">= 1 GB/s: {met}")
+            fresh = sections.get("MemcpyFreshPages/" + map_name)
+            if fresh:
+                row("  the same", gbs(speed), "2 memcpy into fresh pages", gbs(fresh["bytes_per_second"]),
+                    speed / fresh["bytes_per_second"])
+
+    search = medians(os.path.join(results, "search.json"))
+    for label in ("no_header", "header_near_end", "no_header_zero_bytes"):
+        find = search[f"FindHeader/{label}"]
+        read = search[f"ReadFile/{label}"]
+        ratio = find["bytes_per_second"] / read["bytes_per_second"]
+        row(f"FindMpqHeader, 256 MiB, {label.replace('_', ' ')}", gbs(find["bytes_per_second"]),
+            "plain read, same buffer", gbs(read["bytes_per_second"]), ratio,
+            f">= 0.8: {'met' if ratio >= 0.8 else 'MISSED'}")
+    mapped = search.get("FindHeaderMapped/no_header")
+    if mapped:
+        read = search["FindHeader/no_header"]
+        row("  (experiment) search over mapped windows, no header", gbs(mapped["bytes_per_second"]),
+            "FindMpqHeader", gbs(read["bytes_per_second"]),
+            mapped["bytes_per_second"] / read["bytes_per_second"])
+    reads = search.get("WindowReadsOnly")
+    test = search.get("WindowTestOnly")
+    if reads and test:
+        row("  FindMpqHeader's window reads alone", gbs(reads["bytes_per_second"]),
+            "header test of one window in memory", gbs(test["bytes_per_second"]),
+            reads["bytes_per_second"] / test["bytes_per_second"])
+    rss = {}
+    for one in ("FindHeader", "ReadFile"):
+        path = os.path.join(results, f"rss_{one}.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                rss[one] = json.load(f)["benchmarks"][0]["peak_rss_MiB"] * 2**20
+    if len(rss) == 2:
+        row("peak RSS, FindMpqHeader process (256 MiB file)", mib(rss["FindHeader"]),
+            "plain read process", mib(rss["ReadFile"]), rss["FindHeader"] / rss["ReadFile"])
+
+    terrain = medians(os.path.join(results, "terrain.json"))
+    for name, floor, what in (("EditIsomResize256", "EditIsomResize256Floor", "memcpy of the result"),
+                              ("EditIsomResize256Shifted", "EditIsomResize256Floor", "memcpy of the result"),
+                              ("EditIsomFill256", "EditIsomFill256Floor", "memset of the result")):
+        b = terrain[name]
+        row(f"EditIsom {name[8:]} ({b['isom_bytes'] / 1e3:.0f} kB out)", ms(b["seconds"]), what,
+            ms(terrain[floor]["seconds"]), b["seconds"] / terrain[floor]["seconds"])
+
+    documents = medians(os.path.join(results, "documents.json"))
+    for name, b in documents.items():
+        for kind, target in (("Open", ""), ("Save", "<= 1.5"), ("OpenSave", "")):
+            if name.startswith(kind + "Tessary/"):
+                map_name = name.split("/", 1)[1]
+                bare = documents[f"{kind}Bare/{map_name}"]
+                ratio = b["seconds"] / bare["seconds"]
+                verdict = f"{target}: {'met' if ratio <= 1.5 else 'MISSED'}" if target else ""
+                label = {"Open": "open", "Save": "save", "OpenSave": "open + save"}[kind]
+                row(f"{label}, {map_name}", ms(b["seconds"]), "in-process archive library",
+                    ms(bare["seconds"]), ratio, verdict)
+                if kind == "Save":
+                    synced = documents[f"SaveBareSynced/{map_name}"]
+                    row(f"  save, {map_name}", ms(b["seconds"]),
+                        "in-process, with fsync", ms(synced["seconds"]), b["seconds"] / synced["seconds"])
+    helper = documents.get("HelperRoundTrip")
+    if helper:
+        rows.append(("  one archive helper run (ping)", ms(helper["seconds"]), "-", "-", "-", ""))
+    control = documents.get("EntryReadHelper/control")
+    if control:
+        for variant, what in (("large_pipe", "same helper run, 1 MiB pipe"),
+                              ("in_process", "in-process archive library")):
+            other = documents[f"EntryReadHelper/{variant}"]
+            row("entry read through the helper (largest map)", ms(control["seconds"]), what,
+                ms(other["seconds"]), control["seconds"] / other["seconds"])
+
+    with open(os.path.join(results, "startup.json")) as f:
+        startup = json.load(f)["results"]
+    times = [r["median"] for r in startup]
+    if len(times) == 5:
+        ratio = times[1] / times[0]
+        row("start-up to first shown window", ms(times[1]), "empty QMainWindow", ms(times[0]), ratio,
+            f"<= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}")
+        row("  the same", ms(times[1]), "QMainWindow with one menu", ms(times[2]), times[1] / times[2])
+        row("  start-up and quit (TESSARY_EXIT_WHEN_SHOWN)", ms(times[4]),
+            "empty QMainWindow, quit", ms(times[3]), times[4] / times[3])
+
+    values = {}
+    with open(os.path.join(results, "open_all.txt")) as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            values[key] = int(value)
+    held = values["peak_rss_after"] - values["peak_rss_before"]
+    row(f"peak RSS, all {values['maps']} maps open", mib(values["peak_rss_after"]),
+        "RSS before + chunk bytes", mib(values["peak_rss_before"] + values["chunk_bytes"]),
+        values["peak_rss_after"] / (values["peak_rss_before"] + values["chunk_bytes"]))
+    row("  growth while opening", mib(held), "chunk bytes held", mib(values["chunk_bytes"]),
+        held / values["chunk_bytes"])
+
+    steps = os.path.join(results, "save_steps.tsv")
+    if os.path.exists(steps):
+        by_map = {}
+        with open(steps) as f:
+            for line in f:
+                map_name, step, value = line.rstrip("\n").split("\t")
+                by_map.setdefault(map_name, {})[step] = float(value) / 1e3
+        for map_name, step in by_map.items():
+            bare = step["bare: copy, add, close, rename"]
+            row(f"save, {map_name}, step by step", ms(step["whole save (map document)"]),
+                "in-process archive library", ms(bare), step["whole save (map document)"] / bare)
+            ratio = step["proposed: whole save"] / bare
+            row(f"  save with the proposed changes", ms(step["proposed: whole save"]),
+                "in-process archive library", ms(bare), ratio,
+                f"<= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}")
+
+    widths = [max(len(r[i]) for r in rows + [HEADER]) for i in range(len(HEADER))]
+    for r in [HEADER, tuple("-" * w for w in widths)] + rows:
+        print(" | ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+
+    steps = os.path.join(results, "save_steps.tsv")
+    if os.path.exists(steps):
+        print("\nSteps of an archive save (median ms of 15 runs):")
+        with open(steps) as f:
+            for line in f:
+                map_name, step, value = line.rstrip("\n").split("\t")
+                print(f"  {map_name:28} {step:34} {float(value):8.2f}")
+
+
+HEADER = ("figure", "value", "baseline", "baseline value", "ratio", "target")
+
+if __name__ == "__main__":
+    main(sys.argv[1])
