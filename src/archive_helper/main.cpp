@@ -17,6 +17,10 @@
 #include <io.h>
 #endif
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace tessary::helper {
 namespace {
 
@@ -111,10 +115,31 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 } // namespace tessary::helper
 
+namespace {
+
+// A damaged archive can make the archive library ask for gigabytes (table sizes are taken from
+// the file). No real scenario needs more than a few megabytes, so the helper caps its own address
+// space: such an archive then fails to open instead of pressing the whole machine for memory.
+// AddressSanitizer reserves far more address space than this, so its builds go without the cap.
+void LimitMemory() {
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+    constexpr rlim_t limit = rlim_t{1} << 30;
+    struct rlimit current {};
+    if (getrlimit(RLIMIT_AS, &current) == 0 &&
+        (current.rlim_cur == RLIM_INFINITY || current.rlim_cur > limit)) {
+        current.rlim_cur = limit;
+        setrlimit(RLIMIT_AS, &current);
+    }
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    LimitMemory();
     try {
         return tessary::helper::Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& failure) {

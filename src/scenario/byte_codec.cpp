@@ -1,13 +1,17 @@
 #include "scenario/byte_codec.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessary {
 
 double BytesToNum(const std::string& text, std::int32_t start, std::int32_t count) {
+    // Terms left of the text add nothing: start at the first position inside it, with the
+    // weight that term has (a start far to the left gives weights past a double's range).
+    const std::int64_t skip = std::max<std::int64_t>(0, 1 - static_cast<std::int64_t>(start));
     double result = 0;
-    double weight = 1;
-    for (std::int64_t i = 0; i < count; ++i, weight *= 256) {
+    double weight = std::ldexp(1.0, static_cast<int>(std::min<std::int64_t>(skip, 200) * 8));
+    for (std::int64_t i = skip; i < count; ++i, weight *= 256) {
         const std::int64_t position = static_cast<std::int64_t>(start) + i;
         if (position >= 1 && position <= static_cast<std::int64_t>(text.size())) {
             // A zero byte adds nothing, even where the weight has run past a double's range.
