@@ -49,6 +49,31 @@ void Read(const std::string& archive, const std::string& entry) {
         entry, [](const char* data, std::size_t size) { Write(data, size); });
 }
 
+// Opens the closed archive afresh and compares the stored entry with the disk file, so that a
+// save never installs an archive that does not give back what was put into it.
+void VerifyEntry(const std::string& archive, const std::string& entry,
+                 const std::string& diskFile) {
+    std::FILE* file = std::fopen(diskFile.c_str(), "rb");
+    if (file == nullptr) {
+        throw ArchiveFailure("Cannot read the stored file again: " +
+                             std::string(std::strerror(errno)));
+    }
+    bool same = true;
+    std::vector<char> expected;
+    MpqArchive::OpenForReading(archive).ReadEntry(entry, [&](const char* data, std::size_t size) {
+        expected.resize(size);
+        if (same && (std::fread(expected.data(), 1, size, file) != size ||
+                     std::memcmp(expected.data(), data, size) != 0)) {
+            same = false;
+        }
+    });
+    same = same && std::fgetc(file) == EOF;
+    std::fclose(file);
+    if (!same) {
+        throw ArchiveFailure("The archive did not give back the data stored in it");
+    }
+}
+
 void Add(const std::string& archive, const std::string& diskFile, const std::string& entry) {
     // Find out first whether the disk file can be read, so the reason is the system's own.
     std::FILE* file = std::fopen(diskFile.c_str(), "rb");
@@ -66,6 +91,7 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
         MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
         mpq.AddEntry(diskFile, entry);
         mpq.Close();
+        VerifyEntry(archive, entry, diskFile);
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {

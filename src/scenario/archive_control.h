@@ -26,7 +26,8 @@ public:
     virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
                                    std::int32_t first, std::int32_t count, std::string& bytes) = 0;
     // Stores the disk file as the entry, replacing an earlier one and keeping every other
-    // entry; makes a new archive when no file is at the archive path.
+    // entry; makes a new archive when no file is at the archive path. Succeeds only when the
+    // finished archive, opened afresh, gives back exactly the disk file's bytes as the entry.
     virtual Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
                                   const std::string& entry, std::int32_t flags) = 0;
 };

@@ -49,14 +49,14 @@ namespace {
 // Creates `path`, lets `fill` write it, then flushes and closes it; on any failure the file
 // is removed again.
 template <typename Fill>
-Status WriteNewFileWith(FileSystem& fs, const std::string& path, Fill fill) {
+Status WriteNewFileWith(FileSystem& fs, const std::string& path, Durability durability, Fill fill) {
     std::unique_ptr<WritableFile> file;
     Status status = fs.CreateNew(path, file);
     if (!status) {
         return status;
     }
     status = fill(*file);
-    if (status) {
+    if (status && durability == Durability::Flushed) {
         status = file->Flush();
     }
     const Status closed = file->Close();
@@ -71,16 +71,19 @@ Status WriteNewFileWith(FileSystem& fs, const std::string& path, Fill fill) {
 
 } // namespace
 
-Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
-    return WriteNewFileWith(fs, path, [&](WritableFile& file) { return file.Write(bytes); });
+Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes,
+                    Durability durability) {
+    return WriteNewFileWith(fs, path, durability,
+                            [&](WritableFile& file) { return file.Write(bytes); });
 }
 
-Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to) {
+Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to,
+                        Durability durability) {
     std::unique_ptr<ReadableFile> source;
     if (Status opened = fs.OpenForReading(from, source); !opened) {
         return opened;
     }
-    return WriteNewFileWith(fs, to, [&](WritableFile& file) {
+    return WriteNewFileWith(fs, to, durability, [&](WritableFile& file) {
         constexpr std::size_t piece = 1u << 20;
         std::string buffer;
         Status status = Status::Ok();

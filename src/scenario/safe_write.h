@@ -13,9 +13,15 @@ std::string TemporaryPrefix(const std::string& target);
 std::string NewTemporaryPath(const std::string& target);
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target);
 
-// Writes `bytes` into a new file at `path`, flushed to disk.
-Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes);
-Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to);
+// Whether a new file must reach the disk before the call returns. Files that only feed a later
+// step, whose own result is flushed before it replaces anything, need not.
+enum class Durability { Flushed, Unflushed };
+
+// Writes `bytes` into a new file at `path`.
+Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& bytes,
+                    Durability durability = Durability::Flushed);
+Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to,
+                        Durability durability = Durability::Flushed);
 
 // Replaces `target` by `finished` (a complete file in the same folder): permission bits kept,
 // renamed in one step, folder synced. On failure `finished` is removed and `target` is untouched.

@@ -29,7 +29,7 @@ Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes
 }
 
 // The archive branch of a save: the entry goes into a copy of the archive (or a new one),
-// is read back and compared, and only then does the copy replace the target.
+// which the control reads back and compares, and only then does the copy replace the target.
 Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& target,
                     const std::string& chunk) {
     RemoveLeftoverTemporaries(fs, target);
@@ -39,24 +39,20 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
             return removed;
         }
     }
-    if (Status written = WriteNewFile(fs, chunkFile, chunk); !written) {
+    // The chunk file and the copy only feed the archive helper; the copy is flushed once the
+    // helper has finished with it, before it replaces the target.
+    if (Status written = WriteNewFile(fs, chunkFile, chunk, Durability::Unflushed); !written) {
         return written;
     }
 
     const std::string work = NewTemporaryPath(target);
     Status status = Status::Ok();
     if (FindMpqHeader(fs, target) >= 0) {
-        status = CopyFileContents(fs, target, work);
+        status = CopyFileContents(fs, target, work, Durability::Unflushed);
     }
     if (status) {
+        // The control reads the entry back from the finished copy and compares it.
         status = mpq.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1);
-    }
-    if (status) {
-        std::string stored;
-        status = mpq.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored);
-        if (status && stored != chunk) {
-            status = Status::Fail("the archive did not give back the scenario data written to it");
-        }
     }
     if (status) {
         status = fs.SyncFile(work);

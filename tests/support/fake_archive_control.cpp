@@ -79,8 +79,14 @@ Status FakeArchiveControl::ArchiveAddFile(const std::string& archive, const std:
     if (std::filesystem::exists(archive) && !Parse(ReadFileBytes(archive), entries)) {
         return Status::Fail("the archive is damaged");
     }
-    entries[entry] = corruptAdd ? std::string("garbage") : ReadFileBytes(diskFile);
+    const std::string bytes = ReadFileBytes(diskFile);
+    entries[entry] = corruptAdd ? std::string("garbage") : bytes;
     WriteFileBytes(archive, Build(entries));
+    // As the real control does: the finished archive must give the entry back.
+    std::map<std::string, std::string> stored;
+    if (!Parse(ReadFileBytes(archive), stored) || stored[entry] != bytes) {
+        return Status::Fail("The archive did not give back the data stored in it");
+    }
     return Status::Ok();
 }
 
