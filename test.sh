@@ -13,4 +13,4 @@ tools/build.sh build
 tools/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_BUILD_GUI=OFF
 (cd build-sanitize &&
     ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --output-on-failure --parallel "$jobs" --label-exclude packaging)
+        ctest --output-on-failure --parallel "$jobs" --label-exclude "packaging|crash")

@@ -10,8 +10,12 @@ double BytesToNum(const std::string& text, std::int32_t start, std::int32_t coun
     for (std::int64_t i = 0; i < count; ++i, weight *= 256) {
         const std::int64_t position = static_cast<std::int64_t>(start) + i;
         if (position >= 1 && position <= static_cast<std::int64_t>(text.size())) {
-            result +=
-                static_cast<unsigned char>(text[static_cast<std::size_t>(position - 1)]) * weight;
+            // A zero byte adds nothing, even where the weight has run past a double's range.
+            const auto byte =
+                static_cast<unsigned char>(text[static_cast<std::size_t>(position - 1)]);
+            if (byte != 0) {
+                result += byte * weight;
+            }
         }
         // Once past the end on the right, no later term can add anything.
         if (position >= static_cast<std::int64_t>(text.size())) {

@@ -1,0 +1,148 @@
+// EditIsom with any box values, any layout and any data. A fill keeps the length; a resize
+// gives NH + 1 rows and, byte for byte, the rows the layout rules describe; the length always
+// matches Size.
+#include "fuzz_check.h"
+#include "isom/edit_isom.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using tessary::IsomEditParams;
+
+constexpr std::uint64_t kEntry = 8;
+
+std::uint32_t BoxValue(FuzzedDataProvider& in, std::uint32_t usualMax) {
+    // Mostly what the boxes allow, sometimes anything at all.
+    return in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, usualMax)
+                            : in.ConsumeIntegral<std::uint32_t>();
+}
+
+// The bytes a resize with all offsets at 0 gives: each old row's leading bytes, as far as the
+// data holds them, then four fill bytes per added column; rows below the old map are fill.
+std::string ExpectedInPlace(const std::string& data, std::uint64_t w, std::uint64_t h,
+                            std::uint64_t nw, std::uint64_t nh, const std::string& fill) {
+    const std::uint64_t stride = (w / 2 + 1) * kEntry;
+    const std::uint64_t keep = (std::min(w, nw) / 2 + 1) * kEntry;
+    const std::uint64_t added = nw > w ? (nw - w) * 4 : 0;
+    const auto fillOf = [&](std::uint64_t n) {
+        std::string out;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            out += fill[i % 2];
+        }
+        return out;
+    };
+    std::string out;
+    for (std::uint64_t r = 0; r <= nh; ++r) {
+        if (r > h) {
+            out += fillOf((nw / 2 + 1) * kEntry);
+            continue;
+        }
+        if (r * stride < data.size()) {
+            out +=
+                data.substr(static_cast<std::size_t>(r * stride), static_cast<std::size_t>(keep));
+        }
+        out += fillOf(added);
+    }
+    return out;
+}
+
+// New entry (r, j) of a resize with offsets is old entry (r - Y2 + Y1, j - X2/2 + X1/2) when
+// that row and entry exist in the old layout and the entry lies wholly in the data.
+void CheckShifted(const std::string& data, const std::string& result, std::uint64_t w,
+                  std::uint64_t h, std::uint64_t nw, std::uint64_t nh, const IsomEditParams& p,
+                  const std::string& fill) {
+    const std::uint64_t rowEntries = nw / 2 + 1;
+    FUZZ_CHECK(result.size() == (nh + 1) * rowEntries * kEntry);
+    const std::string fillEntry = fill + fill + fill + fill;
+    for (std::uint64_t r = 0; r <= nh; ++r) {
+        for (std::uint64_t j = 0; j < rowEntries; ++j) {
+            const std::int64_t oldRow = static_cast<std::int64_t>(r) - p.Y2 + p.Y1;
+            const std::int64_t oldEntry =
+                static_cast<std::int64_t>(j) - static_cast<std::int64_t>(p.X2 / 2) + p.X1 / 2;
+            std::string expected = fillEntry;
+            if (oldRow >= 0 && static_cast<std::uint64_t>(oldRow) <= h && oldEntry >= 0 &&
+                static_cast<std::uint64_t>(oldEntry) <= w / 2) {
+                // Cannot wrap: rows stay below 2^32 and entries per row below 2^15.
+                const std::uint64_t at = (static_cast<std::uint64_t>(oldRow) * (w / 2 + 1) +
+                                          static_cast<std::uint64_t>(oldEntry)) *
+                                         kEntry;
+                if (at + kEntry <= data.size()) {
+                    expected = data.substr(static_cast<std::size_t>(at), kEntry);
+                }
+            }
+            FUZZ_CHECK(result.compare((r * rowEntries + j) * kEntry, kEntry, expected) == 0);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    IsomEditParams p;
+    p.UseNewIsom = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    p.NewWid = BoxValue(in, 256);
+    p.NewHei = BoxValue(in, 256);
+    const bool offsets = in.ConsumeBool();
+    p.X1 = offsets ? BoxValue(in, 256) : 0;
+    p.Y1 = offsets ? BoxValue(in, 256) : 0;
+    p.X2 = offsets ? BoxValue(in, 256) : 0;
+    p.Y2 = offsets ? BoxValue(in, 256) : 0;
+    p.itFlags = BoxValue(in, 15);
+    p.iTile = BoxValue(in, 15);
+    p.iBorder = BoxValue(in, 15);
+    p.ibFlags = BoxValue(in, 15);
+    tessary::IsomLayout layout;
+    layout.Width = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
+                                    : in.ConsumeIntegral<std::uint16_t>();
+    layout.Height = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
+                                     : in.ConsumeIntegral<std::uint32_t>();
+    const auto declared = in.ConsumeIntegral<std::int32_t>();
+
+    tessary::SectRec isom;
+    isom.SetId("ISOM");
+    isom.Data = in.ConsumeRemainingBytesAsString();
+    isom.Size = declared;
+    const std::string before = isom.Data;
+    const tessary::IsomLayout oldLayout = layout;
+
+    const std::string fill = tessary::IsomFill(p);
+    FUZZ_CHECK(fill.size() == 2);
+    const auto nibble = [](std::uint32_t v) { return std::min<std::uint32_t>(v, 15); };
+    FUZZ_CHECK(static_cast<unsigned char>(fill[0]) == nibble(p.itFlags) + 16 * nibble(p.iTile));
+    FUZZ_CHECK(static_cast<unsigned char>(fill[1]) == nibble(p.iBorder) + 16 * nibble(p.ibFlags));
+
+    tessary::EditIsom(isom, layout, p);
+
+    if (p.UseNewIsom) {
+        FUZZ_CHECK(isom.Size == declared);
+        FUZZ_CHECK(isom.Data.size() == before.size());
+        for (std::size_t i = 0; i < isom.Data.size(); ++i) {
+            FUZZ_CHECK(isom.Data[i] == fill[i % 2]);
+        }
+        FUZZ_CHECK(layout.Width == oldLayout.Width && layout.Height == oldLayout.Height);
+        return 0;
+    }
+
+    const std::uint64_t nw = std::min<std::uint32_t>(p.NewWid, 256);
+    const std::uint64_t nh = std::min<std::uint32_t>(p.NewHei, 256);
+    if (nw == oldLayout.Width && nh == oldLayout.Height) {
+        FUZZ_CHECK(isom.Data == before && isom.Size == declared);
+        return 0;
+    }
+    FUZZ_CHECK(layout.Width == nw && layout.Height == nh);
+    FUZZ_CHECK(isom.Size >= 0 && static_cast<std::size_t>(isom.Size) == isom.Data.size());
+    const std::uint64_t w = oldLayout.Width;
+    const std::uint64_t h = oldLayout.Height;
+    if (p.X1 == 0 && p.Y1 == 0 && p.X2 == 0 && p.Y2 == 0) {
+        FUZZ_CHECK(isom.Data == ExpectedInPlace(before, w, h, nw, nh, fill));
+    } else {
+        CheckShifted(before, isom.Data, w, h, nw, nh, p, fill);
+    }
+    return 0;
+}

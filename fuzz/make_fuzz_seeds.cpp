@@ -1,0 +1,125 @@
+// Writes the seed corpora of the fuzz targets: real chunk data and archives where given, and
+// small generated inputs for every target.
+//   make_fuzz_seeds OUT_DIR MAPS_DIR [CHUNK_FILE...]
+#include "scenario/byte_codec.h"
+#include "scenario/section_list.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Corpus {
+public:
+    Corpus(const fs::path& root, const std::string& target) : folder_(root / target) {
+        fs::create_directories(folder_);
+    }
+    void Add(const std::string& bytes) {
+        std::ofstream out(folder_ / ("seed-" + std::to_string(next_++)), std::ios::binary);
+        out << bytes;
+    }
+
+private:
+    fs::path folder_;
+    int next_ = 0;
+};
+
+std::string Section(const std::string& id, const std::string& data) {
+    return id + tessary::NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+std::string Header(std::uint32_t headerSize, std::uint16_t version) {
+    return std::string("MPQ\x1A", 4) + tessary::NumToBytes(headerSize, 0, 4) +
+           tessary::NumToBytes(0, 0, 4) + tessary::NumToBytes(version, 0, 2) +
+           std::string(18, '\0');
+}
+
+void GeneratedSeeds(const fs::path& out) {
+    Corpus sections(out, "fuzz_section_list");
+    sections.Add("");
+    sections.Add(Section("VER ", std::string("\xCD\x00", 2)) + Section("DIM ", "\x40\0\x40\0"));
+    sections.Add(Section("ISOM", std::string(40, '\x10')) + "ERA \xFF\xFF\xFF\xFFtail");
+    sections.Add(Section("MTXM", "ab") + "DIM");
+
+    Corpus codec(out, "fuzz_byte_codec");
+    for (int i = 0; i < 6; ++i) {
+        codec.Add(std::string(static_cast<std::size_t>(i * 7), static_cast<char>(i * 40)) +
+                  static_cast<char>(i));
+    }
+
+    Corpus archives(out, "fuzz_mpq_header");
+    archives.Add(Header(32, 0));
+    archives.Add(std::string(512, '\0') + Header(44, 0));
+    archives.Add(Header(32, 1) + Header(31, 0) + Header(208, 0));
+    archives.Add(std::string("MPQ\x1A\x20\0\0\0", 8));
+
+    Corpus boxes(out, "fuzz_number_box_rules");
+    for (const char* text : {"256", "15", "0", "12x", "00042", "9999999999999999999999"}) {
+        boxes.Add(std::string(text) + '\0' + "123\b45" + std::string(8, '\x07'));
+    }
+
+    Corpus reg(out, "fuzz_regedit_text");
+    reg.Add("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tessary]\r\n\"Path\"=\"C:\\\\Maps\"\r\n"
+            "\"Count\"=dword:0000002a\r\n@=hex(1):41,00\r\n\r\n");
+    reg.Add("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Blizzard Entertainment\\Starcraft]\n"
+            "\"InstallPath\"=\"C:\\\\Starcraft\"\n\"Bin\"=hex(3):00,ff,10\n");
+    reg.Add("REGEDIT4\n");
+    reg.Add("");
+}
+
+// Real chunk data for the section split, and its ISOM data (with DIM's layout in front of the
+// box values) for the edit.
+void ChunkSeeds(const fs::path& out, const std::vector<fs::path>& chunks) {
+    Corpus sections(out, "fuzz_section_list");
+    Corpus isom(out, "fuzz_edit_isom");
+    for (const fs::path& path : chunks) {
+        const std::string bytes = ReadAll(path);
+        sections.Add(bytes);
+        tessary::SectionList list;
+        list.SplitSects(bytes);
+        std::int32_t slot = 0;
+        list.FindSect("ISOM", slot);
+        if (slot > 0) {
+            // The data first (taken last by the fuzzer's data provider), then value bytes.
+            isom.Add(list.Slot(slot).Data + std::string(40, '\x40'));
+        }
+    }
+    isom.Add(std::string(1032, '\x10') + std::string(40, '\x01'));
+    isom.Add(std::string(40, '\xFF'));
+}
+
+void ArchiveSeeds(const fs::path& out, const fs::path& maps) {
+    Corpus archives(out, "fuzz_mpq_header");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(maps, error)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".scm" || ext == ".scx") {
+            archives.Add(ReadAll(entry.path()));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: make_fuzz_seeds OUT_DIR MAPS_DIR [CHUNK_FILE...]\n";
+        return 1;
+    }
+    const fs::path out = argv[1];
+    GeneratedSeeds(out);
+    ArchiveSeeds(out, argv[2]);
+    ChunkSeeds(out, std::vector<fs::path>(argv + 3, argv + argc));
+    return 0;
+}
