@@ -1,4 +1,6 @@
-"""Prints the figures of one bench/run beside their baselines, with ratios and targets."""
+"""Prints the figures of one bench/run beside their baselines, with ratios and targets.
+
+Usage: summarize.py RESULTS_FOLDER [--markdown]"""
 import json
 import os
 import sys
@@ -40,7 +42,7 @@ def row(figure, value, baseline, base_value, ratio, target=""):
     rows.append((figure, value, baseline, base_value, f"{ratio:.2f}", target))
 
 
-def main(results):
+def main(results, markdown=False):
     sections = medians(os.path.join(results, "sections.json"))
     for name, b in sorted(sections.items()):
         if name.startswith("SplitJoin/"):
@@ -159,6 +161,10 @@ def main(results):
                 "in-process archive library", ms(bare), ratio,
                 f"<= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}")
 
+    if markdown:
+        for r in [HEADER, tuple("---" for _ in HEADER)] + rows:
+            print("| " + " | ".join(c.strip() for c in r) + " |")
+        return
     widths = [max(len(r[i]) for r in rows + [HEADER]) for i in range(len(HEADER))]
     for r in [HEADER, tuple("-" * w for w in widths)] + rows:
         print(" | ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
@@ -175,4 +181,5 @@ def main(results):
 HEADER = ("figure", "value", "baseline", "baseline value", "ratio", "target")
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    # --markdown: the table alone, as a Markdown table (for docs/performance.md).
+    main(sys.argv[1], markdown="--markdown" in sys.argv[2:])
