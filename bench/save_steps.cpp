@@ -61,53 +61,16 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
     const std::string chunkFile = target + ".chk";
     const std::string work = NewTemporaryPath(target);
     timer.Time("clear leftovers", [&] { RemoveLeftoverTemporaries(fs, target); });
-    timer.Time("write chunk file (fsync)", [&] { Check(WriteNewFile(fs, chunkFile, chunk)); });
+    timer.Time("write chunk file",
+               [&] { Check(WriteNewFile(fs, chunkFile, chunk, Durability::Unflushed)); });
     timer.Time("find archive header", [&] { (void)FindMpqHeader(fs, target); });
-    timer.Time("copy archive (fsync)", [&] { Check(CopyFileContents(fs, target, work)); });
-    timer.Time("helper: add entry",
+    timer.Time("copy archive",
+               [&] { Check(CopyFileContents(fs, target, work, Durability::Unflushed)); });
+    timer.Time("helper: add entry, read it back, compare",
                [&] { Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1)); });
-    std::string stored;
-    timer.Time("helper: read back",
-               [&] { Check(control.ArchiveReadFile(work, ScenarioEntry, 0, -1, stored)); });
-    timer.Time("compare", [&] {
-        if (stored != chunk) {
-            throw std::runtime_error("read-back differs");
-        }
-    });
     timer.Time("fsync archive copy", [&] { Check(fs.SyncFile(work)); });
     timer.Time("remove chunk file", [&] { Check(fs.Remove(chunkFile)); });
     timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
-}
-
-// Writes a file without forcing it to disk: the chunk file only feeds the helper, and the archive
-// copy is forced to disk once the helper has changed it.
-void WriteUnsynced(FileSystem& fs, const std::string& path, const std::string& bytes) {
-    std::unique_ptr<WritableFile> file;
-    Check(fs.CreateNew(path, file));
-    Check(file->Write(bytes));
-    Check(file->Close());
-}
-
-// The save with the changes this measurement proposes: no flush of the chunk file nor of the copy
-// before the helper changes it, and the read-back done by the archive library right after the
-// add (here in this process, as the helper would do it before it ends) instead of a second
-// helper run that sends the entry back through a pipe.
-void ProposedSave(FileSystem& fs, ArchiveControl& control, const MapDocument& doc,
-                  const std::string& target) {
-    const std::string chunk = doc.Sects().JoinSects();
-    const std::string chunkFile = target + ".chk";
-    const std::string work = NewTemporaryPath(target);
-    RemoveLeftoverTemporaries(fs, target);
-    WriteUnsynced(fs, chunkFile, chunk);
-    (void)FindMpqHeader(fs, target);
-    WriteUnsynced(fs, work, ReadWhole(target));
-    Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1));
-    if (BareReadEntry(work, ScenarioEntry) != chunk) {
-        throw std::runtime_error("read-back differs");
-    }
-    Check(fs.SyncFile(work));
-    Check(fs.Remove(chunkFile));
-    Check(CommitReplacement(fs, work, target));
 }
 
 int Run(int runs) {
@@ -131,8 +94,6 @@ int Run(int runs) {
             });
             CopyWhole(map, target);
             TimeSave(timer, fs, control, doc, target);
-            CopyWhole(map, target);
-            timer.Time("proposed: whole save", [&] { ProposedSave(fs, control, doc, target); });
             CopyWhole(map, target);
             timer.Time("bare: copy, add, close, rename",
                        [&] { BareReplaceEntry(target, ScenarioEntry, chunk, false); });

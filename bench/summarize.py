@@ -156,10 +156,6 @@ def main(results, markdown=False):
             bare = step["bare: copy, add, close, rename"]
             row(f"save, {map_name}, step by step", ms(step["whole save (map document)"]),
                 "in-process archive library", ms(bare), step["whole save (map document)"] / bare)
-            ratio = step["proposed: whole save"] / bare
-            row(f"  save with the proposed changes", ms(step["proposed: whole save"]),
-                "in-process archive library", ms(bare), ratio,
-                f"<= 1.5: {'met' if ratio <= 1.5 else 'MISSED'}")
 
     if markdown:
         for r in [HEADER, tuple("---" for _ in HEADER)] + rows:
