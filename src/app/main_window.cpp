@@ -102,7 +102,7 @@ void MainWindow::UpdateSaveItems() {
 
 void MainWindow::RebuildWindowMenu() {
     mnuWindow->clear();
-    QMdiSubWindow* active = area_->activeSubWindow();
+    QMdiSubWindow* active = area_->currentSubWindow();
     for (QMdiSubWindow* sub : area_->subWindowList()) {
         QAction* item = mnuWindow->addAction(sub->windowTitle());
         item->setCheckable(true);
@@ -112,17 +112,9 @@ void MainWindow::RebuildWindowMenu() {
 }
 
 MapWindow* MainWindow::ActiveMap() const {
-    QMdiSubWindow* sub = area_->activeSubWindow();
-    if (!sub) {
-        // Offscreen and before the first activation the area may report none; a single
-        // window is then the active one.
-        const auto subs = area_->subWindowList();
-        if (subs.size() != 1) {
-            return nullptr;
-        }
-        sub = subs.constFirst();
-    }
-    return qobject_cast<MapWindow*>(sub->widget());
+    // The current window stays known while the application is in the background, too.
+    QMdiSubWindow* sub = area_->currentSubWindow();
+    return sub ? qobject_cast<MapWindow*>(sub->widget()) : nullptr;
 }
 
 std::vector<MapWindow*> MainWindow::Maps() const {
