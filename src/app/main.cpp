@@ -1,4 +1,5 @@
 #include "app/about_dialog.h"
+#include "app/local_text.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/qt_file_dialog.h"
@@ -22,15 +23,6 @@
 #include <QTimer>
 
 using namespace tessary;
-
-namespace {
-
-std::string LocalBytes(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -57,7 +49,7 @@ int main(int argc, char** argv) {
     // start-up moves the working folder.
     std::vector<std::string> maps;
     for (const QString& arg : parser.positionalArguments()) {
-        maps.push_back(LocalBytes(QFileInfo(arg).absoluteFilePath()));
+        maps.push_back(ToLocal(QFileInfo(arg).absoluteFilePath()));
     }
 
     PosixFileSystem fs;

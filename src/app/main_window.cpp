@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/local_text.h"
 
 #include "app/map_window.h"
 #include "app/twips.h"
@@ -14,15 +15,6 @@
 #include <QUrl>
 
 namespace tessary {
-
-namespace {
-
-std::string LocalBytes(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-} // namespace
 
 bool StartUp(AppServices& services) {
     services.environment.ChangeFolder(services.environment.ApplicationFolder());
@@ -203,7 +195,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            paths.push_back(LocalBytes(url.toLocalFile()));
+            paths.push_back(ToLocal(url.toLocalFile()));
         }
     }
     if (!paths.empty()) {

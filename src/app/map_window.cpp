@@ -1,4 +1,5 @@
 #include "app/map_window.h"
+#include "app/local_text.h"
 
 #include "app/number_box.h"
 #include "app/twips.h"
@@ -10,10 +11,6 @@
 namespace tessary {
 
 namespace {
-
-QString Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* AddLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -47,7 +44,7 @@ MapWindow::~MapWindow() = default;
 
 void MapWindow::SetCaption(const std::string& path) {
     document_.SetCaption(path);
-    setWindowTitle(Local(path));
+    setWindowTitle(FromLocal(path));
 }
 
 void MapWindow::BuildLayout() {

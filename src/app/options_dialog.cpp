@@ -1,4 +1,5 @@
 #include "app/options_dialog.h"
+#include "app/local_text.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -97,9 +98,8 @@ void OptionsDialog::BuildLayout() {
     Text3->setEnabled(false);
     // Only what the user types reaches the model, so a folder text the dialog filled in keeps
     // its bytes even where they are not valid in the locale's encoding.
-    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) {
-        model_.SetFolderText(text.toLocal8Bit().toStdString());
-    });
+    connect(Text3, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.SetFolderText(ToLocal(text)); });
 
     Command1 = new QPushButton(QStringLiteral("O&K"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -127,7 +127,7 @@ void OptionsDialog::BuildLayout() {
 void OptionsDialog::ShowModel() {
     Option1[model_.SelectedKind()]->setChecked(true);
     Text3->setEnabled(model_.FolderBoxEnabled());
-    const QString text = QString::fromLocal8Bit(model_.FolderText());
+    const QString text = FromLocal(model_.FolderText());
     if (Text3->text() != text) {
         Text3->setText(text);
     }

@@ -1,4 +1,5 @@
 #include "app/qt_file_dialog.h"
+#include "app/local_text.h"
 
 #include "app/message_boxes.h"
 
@@ -8,14 +9,8 @@
 
 namespace tessary {
 
-namespace {
-QString Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
-
 QStringList NameFilters(const std::string& filter) {
-    const QStringList parts = Local(filter).split(QLatin1Char('|'));
+    const QStringList parts = FromLocal(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -49,7 +44,7 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
     }
     dialog.setNameFilters(NameFilters(Filter));
     if (!FileName.empty()) {
-        const QFileInfo current(Local(FileName));
+        const QFileInfo current(FromLocal(FileName));
         dialog.setDirectory(current.absolutePath());
         dialog.selectFile(current.fileName());
     }
@@ -65,11 +60,8 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
                                      .arg(chosen));
             continue;
         }
-        const QByteArray bytes = QFileInfo(chosen).absoluteFilePath().toLocal8Bit();
-        FileName.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        const QByteArray folder = QFileInfo(chosen).absolutePath().toLocal8Bit();
-        environment_.ChangeFolder(
-            std::string(folder.constData(), static_cast<std::size_t>(folder.size())));
+        FileName = ToLocal(QFileInfo(chosen).absoluteFilePath());
+        environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
         return true;
     }
 }

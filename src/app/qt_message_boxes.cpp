@@ -1,4 +1,5 @@
 #include "app/qt_message_boxes.h"
+#include "app/local_text.h"
 
 #include <QMessageBox>
 
@@ -7,7 +8,7 @@ namespace tessary {
 void QtMessageBoxes::Show(QWidget* parent, const std::string& text, MessageIcon icon) {
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromUtf8(ApplicationTitle));
-    box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    box.setText(FromLocal(text));
     switch (icon) {
     case MessageIcon::None:
         box.setIcon(QMessageBox::NoIcon);
