@@ -1,12 +1,6 @@
 #include "isom/caldrun_command.h"
 
-#include "scenario/path_text.h"
-
 namespace tessary {
-
-std::string DefaultCaldrunPath(const std::string& applicationFolder) {
-    return JoinPath(applicationFolder, "Caldrun.exe");
-}
 
 std::string CaldrunCommandLine(const std::string& editorPath, const std::string& scenarioPath) {
     return editorPath + " " + scenarioPath;

@@ -7,9 +7,6 @@
 
 namespace tessary {
 
-// The editor used when no other is stored: Caldrun beside our own executable.
-std::string DefaultCaldrunPath(const std::string& applicationFolder);
-
 // The editor's command line: the editor path, one blank and the scenario's path, neither
 // quoted, blanks inside either kept as they are.
 std::string CaldrunCommandLine(const std::string& editorPath, const std::string& scenarioPath);

@@ -12,9 +12,13 @@ std::string SettingsValuePath(const std::string& valueName) {
     return std::string(SettingsKey) + valueName;
 }
 
+std::string DefaultCaldrunPath(const std::string& applicationFolder) {
+    return JoinPath(applicationFolder, "Caldrun.exe");
+}
+
 std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment) {
     return GetRegValue(registry, SettingsValuePath(CaldrunValueName),
-                       JoinPath(environment.ApplicationFolder(), "Caldrun.exe"));
+                       DefaultCaldrunPath(environment.ApplicationFolder()));
 }
 
 std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment) {

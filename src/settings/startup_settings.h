@@ -27,7 +27,9 @@ inline constexpr const char* DefaultGameInstallPath = "C:\\Starcraft";
 // The path of a value under the program's settings key.
 std::string SettingsValuePath(const std::string& valueName);
 
-// The stored path of the external editor; by default "Caldrun.exe" in the application folder.
+// The editor used when no other is stored: Caldrun beside our own executable.
+std::string DefaultCaldrunPath(const std::string& applicationFolder);
+// The stored path of the external editor; by default DefaultCaldrunPath.
 std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment);
 // The stored folder; by default the working folder at this moment.
 std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment);

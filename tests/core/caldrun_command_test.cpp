@@ -1,4 +1,5 @@
 #include "isom/caldrun_command.h"
+#include "settings/startup_settings.h"
 
 #include "scenario/path_text.h"
 

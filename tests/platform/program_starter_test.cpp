@@ -1,5 +1,6 @@
 #include "isom/caldrun_command.h"
 #include "platform/program_starter_posix.h"
+#include "settings/startup_settings.h"
 
 #include "support/temp_dir.h"
 
