@@ -1,9 +1,8 @@
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
-#include "scenario/byte_codec.h"
+#include "isom/map_document.h"
 #include "scenario/mpq_header.h"
-#include "scenario/scenario_io.h"
 
 #include <cstdio>
 #include <ostream>
@@ -113,17 +112,17 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
     for (const std::string& path : paths) {
         MapInfo info;
         info.path = path;
-        const ReadResult read = ReadSects(context.fs, context.mpq, path, info.sects);
-        if (read.outcome != ReadOutcome::Read) {
-            err << read.status.reason() << "\n";
+        MapDocument doc(context.fs, context.mpq, path);
+        if (const Status loaded = doc.LoadMap(); !loaded) {
+            err << loaded.reason() << "\n";
             status = ExitFileError;
             continue;
         }
+        info.width = doc.MapWid;
+        info.height = doc.MapHei;
+        info.sects = std::move(doc.Sects());
         info.headerOffset = FindMpqHeader(context.fs, path);
         info.chunkLength = info.sects.JoinSects().size();
-        const std::string& dim = info.sects.Find("DIM ").Data;
-        info.width = static_cast<std::int32_t>(BytesToNum(dim, 1, 2));
-        info.height = static_cast<std::int32_t>(BytesToNum(dim, 3, 2));
         std::int32_t isomSlot = 0;
         info.sects.FindSect("ISOM", isomSlot);
         info.hasIsom = isomSlot != 0;
