@@ -42,9 +42,8 @@ void IsomPicture256(benchmark::State& state) {
 BENCHMARK(IsomPicture256)->Unit(benchmark::kMillisecond);
 
 void MemsetOfTheSameImage(benchmark::State& state) {
-    const std::size_t bytes =
-        static_cast<std::size_t>((kSide / 2 + 1) * 2 * kPixelsPerTile) * (kSide + 1) *
-        kPixelsPerTile * 4;
+    const std::size_t bytes = static_cast<std::size_t>((kSide / 2 + 1) * 2 * kPixelsPerTile) *
+                              (kSide + 1) * kPixelsPerTile * 4;
     for (auto _ : state) {
         std::vector<std::uint8_t> image(bytes); // fresh pages, as a new picture gets
         std::memset(image.data(), 0x7F, image.size());

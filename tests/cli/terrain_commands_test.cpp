@@ -126,16 +126,15 @@ TEST_P(PreviewUsageErrors, ExitOneNameTheProblemAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preview, PreviewUsageErrors,
-    ::testing::Values(PreviewUsage{{"--scale", "9"}, "--scale"},
-                      PreviewUsage{{"--scale", "0"}, "--scale"},
-                      PreviewUsage{{"--layer", "units"}, "--layer"},
-                      PreviewUsage{{"--size", "300x2"}, "--size"},
-                      PreviewUsage{{"--read-from", "5,0"}, "--read-from"},
-                      PreviewUsage{{"--place-at", "1,1"}, "--size"},
-                      PreviewUsage{{"--tile", "16"}, "--tile"},
-                      PreviewUsage{{"extra"}, "PNG"}));
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewUsageErrors,
+                         ::testing::Values(PreviewUsage{{"--scale", "9"}, "--scale"},
+                                           PreviewUsage{{"--scale", "0"}, "--scale"},
+                                           PreviewUsage{{"--layer", "units"}, "--layer"},
+                                           PreviewUsage{{"--size", "300x2"}, "--size"},
+                                           PreviewUsage{{"--read-from", "5,0"}, "--read-from"},
+                                           PreviewUsage{{"--place-at", "1,1"}, "--size"},
+                                           PreviewUsage{{"--tile", "16"}, "--tile"},
+                                           PreviewUsage{{"extra"}, "PNG"}));
 
 TEST_F(TerrainCommandsTest, PreviewOfAFileItCannotReadExitsTwo) {
     EXPECT_EQ(Preview({dir.file("missing.chk"), dir.file("out.png")}), ExitFileError);
