@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 
 #include "app/map_window.h"
+#include "app/preview_window.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
 
@@ -63,6 +64,15 @@ void MainWindow::BuildMenus() {
         }
     });
 
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuVPreview =
+        mnuView->addAction(QStringLiteral("Terrain &Preview"), this, &MainWindow::Preview);
+    mnuVPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuVPreview->setShortcutContext(Qt::ApplicationShortcut);
+    connect(mnuView, &QMenu::aboutToShow, this,
+            [this] { mnuVPreview->setEnabled(ActiveMap() != nullptr); });
+
     mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
     connect(mnuWindow, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
@@ -106,6 +116,9 @@ void MainWindow::RebuildWindowMenu() {
 MapWindow* MainWindow::ActiveMap() const {
     // The current window stays known while the application is in the background, too.
     QMdiSubWindow* sub = area_->currentSubWindow();
+    if (auto* preview = sub ? qobject_cast<PreviewWindow*>(sub->widget()) : nullptr) {
+        return preview->Map(); // a preview stands for its map
+    }
     return sub ? qobject_cast<MapWindow*>(sub->widget()) : nullptr;
 }
 
@@ -151,6 +164,10 @@ void MainWindow::Open() {
         return;
     }
     OpenFile(services_.cd.FileName);
+}
+
+void MainWindow::Preview() {
+    ShowPreview(services_, area_, ActiveMap());
 }
 
 void MainWindow::Save() {

@@ -47,6 +47,8 @@ public:
     QAction* mnuFSaveAs = nullptr;
     QAction* mnuFExit = nullptr;
     QAction* mnuOptions = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuVPreview = nullptr;
     QMenu* mnuWindow = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHReadme = nullptr;
@@ -57,6 +59,8 @@ public:
     void Save();
     void SaveAs();
     void UpdateSaveItems();
+    // Shows the terrain preview of the active map window.
+    void Preview();
     void RebuildWindowMenu();
 
 protected:

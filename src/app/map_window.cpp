@@ -146,12 +146,14 @@ IsomEditParams MapWindow::EditParams() const {
 
 bool MapWindow::SaveMap() {
     const Status status = document_.SaveMap(EditParams());
+    emit DocumentChanged();
     Report(status);
     return status.ok();
 }
 
 bool MapWindow::Repair() {
     const Status status = document_.Repair(EditParams());
+    emit DocumentChanged();
     Report(status);
     return status.ok();
 }

@@ -52,6 +52,10 @@ public:
     // The client area of the window.
     static QSize ClientSize();
 
+signals:
+    // The sections held changed: after a Save or the repair.
+    void DocumentChanged();
+
 private:
     void BuildLayout();
     void Report(const Status& status);

@@ -39,6 +39,12 @@ const Command kCommands[] = {
      [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
          return RunRepair(c.fs, c.mpq, a, o, e);
      }},
+    {"preview", PreviewUsage, PreviewSummary, RunPreview},
+    {"check", "check [--json] MAP...",
+     "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"
+     "      size asks for. Exit status 0 when all fit, 1 when some need the repair, 2 when a\n"
+     "      file could not be read.",
+     RunCheck},
 };
 
 void PrintHelp(std::ostream& out) {

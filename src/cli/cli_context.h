@@ -20,5 +20,7 @@ using Args = std::vector<std::string>;
 // Each command takes the arguments after its name and gives the exit status.
 int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
 int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
 
 } // namespace tessary::cli

@@ -341,4 +341,75 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     return ExitOk;
 }
 
+bool ParseEditOptions(const std::string& command, const Args& args,
+                      const std::vector<std::string>& ownOptions, EditOptions& parsed,
+                      std::ostream& err) {
+    // --fill is a switch without a value, so it is taken out before the options are split.
+    Args rest;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--fill") {
+            parsed.params.UseNewIsom = true;
+            continue;
+        }
+        optionsEnded = optionsEnded || arg == "--";
+        rest.push_back(arg);
+    }
+    std::vector<std::string> allowed = WithFillOptions({"--size", "--read-from", "--place-at"});
+    allowed.insert(allowed.end(), ownOptions.begin(), ownOptions.end());
+    ParsedArgs split;
+    if (!Parse(command, rest, allowed, split, err) ||
+        !ReadFillValues(command, split, parsed.params, err)) {
+        return false;
+    }
+    parsed.files = split.files;
+    std::string widthText, heightText;
+    if (const auto size = split.options.find("--size"); size != split.options.end()) {
+        if (!ReadSize(command, size->second, parsed.params, widthText, heightText, err)) {
+            return false;
+        }
+        parsed.sized = true;
+    }
+    if (const auto placeAt = split.options.find("--place-at"); placeAt != split.options.end()) {
+        std::string x2, y2;
+        if (!SplitOffsets(command, "--place-at", placeAt->second, x2, y2, err)) {
+            return false;
+        }
+        if (!parsed.sized) {
+            err << "tessary-cli " << command << ": --place-at needs --size.\n";
+            return false;
+        }
+        if (!LimitOffsets(command, "--place-at", x2, y2, widthText, heightText, "the new",
+                          parsed.params.X2, parsed.params.Y2, err)) {
+            return false;
+        }
+    }
+    if (const auto readFrom = split.options.find("--read-from"); readFrom != split.options.end()) {
+        if (!SplitOffsets(command, "--read-from", readFrom->second, parsed.readFromX,
+                          parsed.readFromY, err)) {
+            return false;
+        }
+        parsed.readFrom = true;
+    }
+    for (const std::string& name : ownOptions) {
+        if (const auto found = split.options.find(name); found != split.options.end()) {
+            parsed.options.emplace(name, found->second);
+        }
+    }
+    return true;
+}
+
+bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditOptions& parsed,
+                       std::ostream& err) {
+    if (!parsed.sized) {
+        // As the boxes show the map's size after an open: at most 256 each.
+        parsed.params.NewWid = static_cast<std::uint32_t>(std::min(doc.MapWid, kMaxBoxSize));
+        parsed.params.NewHei = static_cast<std::uint32_t>(std::min(doc.MapHei, kMaxBoxSize));
+    }
+    return !parsed.readFrom ||
+           LimitOffsets(command, "--read-from", parsed.readFromX, parsed.readFromY,
+                        std::to_string(doc.MapWid), std::to_string(doc.MapHei), "the map's",
+                        parsed.params.X1, parsed.params.Y1, err);
+}
+
 } // namespace tessary::cli

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "isom/edit_isom.h"
+#include "isom/map_document.h"
 #include "scenario/archive_control.h"
 #include "scenario/file_system.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,42 @@ inline constexpr const char* RepairSummary =
     "After another editor resized ORIGINAL into RESIZED: put ORIGINAL's ISOM section, resized\n"
     "      to --size (by default RESIZED's size), into RESIZED's sections and save them to\n"
     "      RESIZED (to OUT when given).";
+
+// The edit options of resize and fill, for commands that show an edit without saving it:
+// --fill ticks the fill box, --size asks for a resize (without it the size stays the map's own),
+// --read-from, --place-at and the four fill values as for resize.
+inline constexpr const char* EditOptionsUsage =
+    "[--fill] [--size WxH] [--read-from X,Y] [--place-at X,Y] [--tile N] [--tile-flags N]\n"
+    "      [--border N] [--border-flags N]";
+
+inline constexpr const char* PreviewUsage =
+    "preview MAP OUT.png [--layer isom|tiles|result|all] [--scale N] [--fill] [--size WxH]\n"
+    "      [--read-from X,Y] [--place-at X,Y] [--tile N] [--tile-flags N] [--border N]\n"
+    "      [--border-flags N]";
+inline constexpr const char* PreviewSummary =
+    "Draw MAP's terrain as a PNG picture at N pixels per tile (1 to 8, default 2): the ISOM\n"
+    "      section (isom), the ISOM section as the edit of the options would save it (result;\n"
+    "      fill parts lighter, the kept terrain outlined), the tiles (tiles), or all three side "
+    "by\n"
+    "      side (all, the default). MAP is not changed.";
+
+struct EditOptions {
+    std::vector<std::string> files;
+    std::map<std::string, std::string> options; // the command's own options, by name
+    IsomEditParams params;
+    bool sized = false;
+    bool readFrom = false;
+    std::string readFromX, readFromY;
+};
+
+// Parses the edit options and `ownOptions` (each "--name VALUE"); says what is wrong on `err`.
+bool ParseEditOptions(const std::string& command, const std::vector<std::string>& args,
+                      const std::vector<std::string>& ownOptions, EditOptions& parsed,
+                      std::ostream& err);
+// Once the map is read: the size boxes take the map's size unless --size gave one, and
+// --read-from is held to the map's size, as the boxes would be.
+bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditOptions& parsed,
+                       std::ostream& err);
 
 int RunFill(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
             std::ostream& out, std::ostream& err);

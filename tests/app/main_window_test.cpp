@@ -49,7 +49,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     for (QAction* action : window.menuBar()->actions()) {
         bar << action->text();
     }
-    EXPECT_EQ(bar, (QStringList{"&File", "&Options...", "&Window", "&Help"}));
+    EXPECT_EQ(bar, (QStringList{"&File", "&Options...", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(window.mnuVPreview->text(), "Terrain &Preview");
+    EXPECT_EQ(window.mnuVPreview->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QStringList file;
     for (QAction* action : window.mnuFile->actions()) {
         file << (action->isSeparator() ? "-" : action->text());
@@ -243,15 +245,16 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
     map->NewWid->selectAll();
     QTest::keyClick(map->NewWid, Qt::Key_4);
     // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
-    const std::string others = Dim(4, 2) + Section("ISOM", std::string(72, 'z')) +
-                               Section("NEW ", "n");
+    const std::string others =
+        Dim(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
     test::WriteFileBytes(path, others);
     QTest::mouseClick(map->Command2, Qt::LeftButton);
     EXPECT_TRUE(t.messages.shown.empty());
     // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
     std::string expected;
     for (int row = 0; row < 3; ++row) {
-        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) + std::string("\x10\0\x10\0\x10\0\x10\0", 8);
+        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) +
+                    std::string("\x10\0\x10\0\x10\0\x10\0", 8);
     }
     EXPECT_EQ(test::ReadFileBytes(path),
               Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));

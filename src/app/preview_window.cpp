@@ -1,0 +1,322 @@
+#include "app/preview_window.h"
+
+#include "app/local_text.h"
+#include "app/map_window.h"
+#include "app/number_box.h"
+#include "scenario/safe_write.h"
+#include "terrain_view/picture_scale.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessary {
+
+namespace {
+
+QImage ToQImage(const RgbaImage& image) {
+    if (image.IsEmpty()) {
+        return {};
+    }
+    return QImage(image.Bytes(), image.Width(), image.Height(), image.Width() * 4,
+                  QImage::Format_RGBA8888)
+        .copy();
+}
+
+constexpr int kTitlePadding = 4;
+
+} // namespace
+
+// The three pictures under their titles; reports the picture point under the pointer.
+class TerrainCanvas : public QWidget {
+public:
+    std::function<void(TerrainLayer, int, int)> pointed;
+    std::function<void()> left;
+
+    explicit TerrainCanvas(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+    void SetPictures(const TerrainPictures& pictures) {
+        layout_ = LayOutSideBySide(pictures);
+        widths_ = {};
+        for (int i = 0; i < TerrainLayerCount; ++i) {
+            widths_[static_cast<std::size_t>(i)] =
+                pictures.images[static_cast<std::size_t>(i)].Width();
+        }
+        image_ = ToQImage(ComposeSideBySide(pictures));
+        setFixedSize(std::max(layout_.width, TitleWidth()), TitleHeight() + layout_.height);
+        update();
+    }
+
+    int TitleHeight() const { return fontMetrics().height() + 2 * kTitlePadding; }
+
+    QImage Shown() const {
+        QImage shown(size(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        Paint(painter);
+        return shown;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        Paint(painter);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint() - QPoint(0, TitleHeight());
+        for (int i = 0; i < TerrainLayerCount; ++i) {
+            const int x = p.x() - layout_.left[static_cast<std::size_t>(i)];
+            if (x >= 0 && x < widths_[static_cast<std::size_t>(i)] && p.y() >= 0) {
+                pointed(static_cast<TerrainLayer>(i), x, p.y());
+                return;
+            }
+        }
+        left();
+    }
+
+    void leaveEvent(QEvent*) override { left(); }
+
+private:
+    int TitleWidth() const {
+        int width = 0;
+        for (int i = 0; i < TerrainLayerCount; ++i) {
+            width = std::max(width, layout_.left[static_cast<std::size_t>(i)] +
+                                        fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                            LayerTitle(static_cast<TerrainLayer>(i)))));
+        }
+        return width;
+    }
+
+    void Paint(QPainter& painter) const {
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        for (int i = 0; i < TerrainLayerCount; ++i) {
+            painter.drawText(QPoint(layout_.left[static_cast<std::size_t>(i)],
+                                    kTitlePadding + fontMetrics().ascent()),
+                             QString::fromUtf8(LayerTitle(static_cast<TerrainLayer>(i))));
+        }
+        painter.drawImage(QPoint(0, TitleHeight()), image_);
+    }
+
+    SideBySideLayout layout_;
+    std::array<int, TerrainLayerCount> widths_{};
+    QImage image_;
+};
+
+QString PreviewWindow::TitleFor(const QString& mapCaption) {
+    return mapCaption + QStringLiteral(" - Preview");
+}
+
+PreviewWindow::PreviewWindow(AppServices& services, MapWindow* map, QWidget* parent)
+    : QWidget(parent), services_(services), map_(map) {
+    setWindowTitle(TitleFor(map->windowTitle()));
+    askExportPath = [](QWidget* owner, const QString& suggested) {
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("Export the pictures"), suggested,
+                                            QStringLiteral("PNG picture (*.png)"));
+    };
+
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setObjectName(QStringLiteral("zoom"));
+    zoomBox_->addItem(QStringLiteral("Fit"), 0);
+    for (int s : {1, 2, 4, 8}) {
+        zoomBox_->addItem(QStringLiteral("%1x").arg(s), s);
+    }
+    exportButton_ = new QPushButton(QStringLiteral("Export PNG..."), this);
+    exportButton_->setObjectName(QStringLiteral("export"));
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom:"), this);
+    zoomLabel->setBuddy(zoomBox_);
+
+    canvas_ = new TerrainCanvas(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(canvas_);
+    scroll_->setBackgroundRole(QPalette::Base);
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(zoomLabel);
+    bar->addWidget(zoomBox_);
+    bar->addStretch();
+    bar->addWidget(exportButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(readout_);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(0);
+    connect(refreshTimer_, &QTimer::timeout, this, &PreviewWindow::Refresh);
+
+    canvas_->pointed = [this](TerrainLayer layer, int x, int y) { ShowPoint(layer, x, y); };
+    canvas_->left = [this] { readout_->clear(); };
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetZoom(zoomBox_->itemData(index).toInt()); });
+    connect(exportButton_, &QPushButton::clicked, this, [this] {
+        const QString path = askExportPath(this, QString());
+        if (!path.isEmpty()) {
+            ExportTo(path);
+        }
+    });
+
+    // Every box and the fill box: typing only schedules the drawing, it never waits for it.
+    for (NumberBox* box : {map->NewWid, map->NewHei, map->X1, map->Y1, map->X2, map->Y2,
+                           map->itFlags, map->iTile, map->iBorder, map->ibFlags}) {
+        connect(box, &QLineEdit::textChanged, this, &PreviewWindow::ScheduleRefresh);
+    }
+    connect(map->UseNewIsom, &QCheckBox::toggled, this, &PreviewWindow::ScheduleRefresh);
+    connect(map, &MapWindow::DocumentChanged, this, &PreviewWindow::ScheduleRefresh);
+    connect(map, &QWidget::windowTitleChanged, this,
+            [this](const QString& caption) { setWindowTitle(TitleFor(caption)); });
+    connect(map, &QObject::destroyed, this, [this] {
+        // A preview never outlives its map window.
+        refreshTimer_->stop();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->close();
+        } else {
+            close();
+        }
+    });
+    Refresh();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::ScheduleRefresh() {
+    refreshTimer_->start();
+}
+
+int PreviewWindow::FittingPixelsPerTile() const {
+    // The pictures' sizes grow with the scale, the gaps between them do not.
+    const int s = std::max(1, pictures_.pixelsPerTile);
+    int tilesWide = 0, tilesHigh = 0;
+    for (const RgbaImage& image : pictures_.images) {
+        tilesWide += image.Width() / s;
+        tilesHigh = std::max(tilesHigh, image.Height() / s);
+    }
+    const QSize room = scroll_->viewport()->size();
+    const int gaps = (TerrainLayerCount - 1) * SideBySideLayout::Gap;
+    for (int fit = MaxPixelsPerTile; fit > MinPixelsPerTile; --fit) {
+        if (tilesWide * fit + gaps <= room.width() &&
+            tilesHigh * fit + canvas_->TitleHeight() <= room.height()) {
+            return fit;
+        }
+    }
+    return MinPixelsPerTile;
+}
+
+void PreviewWindow::Refresh() {
+    if (!map_) {
+        return;
+    }
+    const int scale = zoom_ == 0 ? 1 : zoom_;
+    pictures_ = RenderTerrain(map_->Document(), map_->EditParams(), scale);
+    if (zoom_ == 0) {
+        if (const int fit = FittingPixelsPerTile(); fit != scale) {
+            pictures_ = RenderTerrain(map_->Document(), map_->EditParams(), fit);
+        }
+    }
+    canvas_->SetPictures(pictures_);
+}
+
+void PreviewWindow::SetZoom(int pixelsPerTile) {
+    zoom_ = pixelsPerTile == 0 ? 0 : ClampPixelsPerTile(pixelsPerTile);
+    const int index = zoomBox_->findData(zoom_);
+    if (index >= 0 && index != zoomBox_->currentIndex()) {
+        zoomBox_->setCurrentIndex(index);
+    }
+    Refresh();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (zoom_ == 0) {
+        ScheduleRefresh();
+    }
+}
+
+void PreviewWindow::ShowPoint(TerrainLayer layer, int x, int y) {
+    const std::string text = DescribePoint(pictures_, layer, x, y);
+    readout_->setText(text.empty() ? QString()
+                                   : QString::fromUtf8(LayerTitle(layer)) + QStringLiteral(": ") +
+                                         QString::fromStdString(text));
+}
+
+QString PreviewWindow::Readout() const {
+    return readout_->text();
+}
+
+QImage PreviewWindow::ShownImage() const {
+    return canvas_->Shown();
+}
+
+bool PreviewWindow::ExportTo(const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    const std::string target = ToLocal(path);
+    Status status = writer.write(ShownImage())
+                        ? ReplaceFileSafely(services_.fs, target,
+                                            std::string(bytes.constData(),
+                                                        static_cast<std::size_t>(bytes.size())))
+                        : Status::Fail(ToLocal(writer.errorString()));
+    if (!status) {
+        services_.messages.Show(this,
+                                "Could not export the pictures to \"" + target + "\": " +
+                                    status.reason() + ". Any file there was left as it was.",
+                                MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+PreviewWindow* PreviewOf(QMdiArea* area, const MapWindow* map) {
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (auto* preview = qobject_cast<PreviewWindow*>(sub->widget());
+            preview && preview->Map() == map) {
+            return preview;
+        }
+    }
+    return nullptr;
+}
+
+PreviewWindow* ShowPreview(AppServices& services, QMdiArea* area, MapWindow* map) {
+    if (!map) {
+        return nullptr;
+    }
+    if (PreviewWindow* preview = PreviewOf(area, map)) {
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(preview->parentWidget()));
+        return preview;
+    }
+    auto* preview = new PreviewWindow(services, map);
+    QMdiSubWindow* sub = area->addSubWindow(preview);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(preview->windowTitle());
+    QObject::connect(preview, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    sub->resize(area->viewport()->size());
+    sub->move(0, 0);
+    sub->show();
+    area->setActiveSubWindow(sub);
+    preview->ScheduleRefresh();
+    return preview;
+}
+
+} // namespace tessary

@@ -1,0 +1,158 @@
+#include "cli/cli.h"
+#include "cli/cli_context.h"
+
+#include "isom/map_document.h"
+#include "terrain_view/map_terrain.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace tessary::cli {
+
+namespace {
+
+struct SectionFit {
+    bool present = false;
+    std::uint64_t length = 0;
+    std::uint64_t expected = 0;
+    bool Fits() const { return present && length == expected; }
+};
+
+struct MapFit {
+    std::string path;
+    bool read = false;
+    std::string failure;
+    std::uint32_t width = 0, height = 0;
+    SectionFit isom, mtxm;
+    bool Fits() const { return isom.Fits() && mtxm.Fits(); }
+};
+
+SectionFit FitOf(const MapDocument& doc, const std::string& name, std::uint64_t expected) {
+    std::int32_t slot = 0;
+    doc.FindSect(name, slot);
+    return {slot != 0, slot != 0 ? doc.Sects().Slot(slot).Data.size() : 0, expected};
+}
+
+MapFit Check(CliContext& context, const std::string& path) {
+    MapFit fit;
+    fit.path = path;
+    MapDocument doc(context.fs, context.mpq, path);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        fit.failure = loaded.reason();
+        return fit;
+    }
+    fit.read = true;
+    const MapTerrain terrain = TerrainOf(doc);
+    fit.width = terrain.width;
+    fit.height = terrain.height;
+    fit.isom = FitOf(doc, "ISOM", IsomLengthFor(fit.width, fit.height));
+    fit.mtxm = FitOf(doc, "MTXM", TileLengthFor(fit.width, fit.height));
+    return fit;
+}
+
+std::string SectionText(const char* name, const SectionFit& s) {
+    if (!s.present) {
+        return std::string(name) + " missing";
+    }
+    std::string text =
+        std::string(name) + " " + std::to_string(s.length) + (s.length == 1 ? " byte" : " bytes");
+    if (!s.Fits()) {
+        text += " (needs " + std::to_string(s.expected) + ")";
+    }
+    return text;
+}
+
+void PrintText(const MapFit& fit, std::ostream& out, std::ostream& err) {
+    if (!fit.read) {
+        out << fit.path << ": could not be read\n";
+        err << fit.failure << "\n";
+        return;
+    }
+    out << fit.path << ": " << (fit.Fits() ? "fits" : "needs the repair") << " (" << fit.width
+        << " x " << fit.height << "; " << SectionText("ISOM", fit.isom) << ", "
+        << SectionText("MTXM", fit.mtxm) << ")\n";
+}
+
+std::string JsonString(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            // One char per byte: bytes outside ASCII stand as the code points of the same value.
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonSection(const SectionFit& s) {
+    return "{\"present\": " + std::string(s.present ? "true" : "false") +
+           ", \"length\": " + std::to_string(s.length) +
+           ", \"expected\": " + std::to_string(s.expected) +
+           ", \"fits\": " + (s.Fits() ? "true" : "false") + "}";
+}
+
+void PrintJson(const MapFit& fit, std::ostream& out) {
+    out << "  {\"file\": " << JsonString(fit.path);
+    if (!fit.read) {
+        out << ", \"read\": false, \"error\": " << JsonString(fit.failure) << "}";
+        return;
+    }
+    out << ", \"read\": true, \"width\": " << fit.width << ", \"height\": " << fit.height
+        << ", \"isom\": " << JsonSection(fit.isom) << ", \"mtxm\": " << JsonSection(fit.mtxm)
+        << ", \"fits\": " << (fit.Fits() ? "true" : "false") << "}";
+}
+
+} // namespace
+
+int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    Args files;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            err << "tessary-cli check: unknown option \"" << arg
+                << "\". Try tessary-cli check --help.\n";
+            return ExitUsage;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        err << "tessary-cli check: give one or more scenario files.\n";
+        return ExitUsage;
+    }
+
+    bool unreadable = false;
+    bool misfit = false;
+    if (json) {
+        out << "[\n";
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const MapFit fit = Check(context, files[i]);
+        unreadable = unreadable || !fit.read;
+        misfit = misfit || (fit.read && !fit.Fits());
+        if (json) {
+            PrintJson(fit, out);
+            out << (i + 1 < files.size() ? ",\n" : "\n");
+        } else {
+            PrintText(fit, out, err);
+        }
+    }
+    if (json) {
+        out << "]\n";
+    }
+    return unreadable ? ExitFileError : misfit ? ExitUsage : ExitOk;
+}
+
+} // namespace tessary::cli

@@ -1,0 +1,87 @@
+#include "cli/cli.h"
+#include "cli/cli_context.h"
+#include "cli/edit_commands.h"
+
+#include "isom/map_document.h"
+#include "platform/png_encoder.h"
+#include "scenario/safe_write.h"
+#include "terrain_view/picture_scale.h"
+#include "terrain_view/terrain_pictures.h"
+
+#include <ostream>
+
+namespace tessary::cli {
+
+namespace {
+
+bool ReadScale(const std::string& text, int& scale) {
+    if (text.size() != 1 || text[0] < '0' + MinPixelsPerTile || text[0] > '0' + MaxPixelsPerTile) {
+        return false;
+    }
+    scale = text[0] - '0';
+    return true;
+}
+
+} // namespace
+
+int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
+    EditOptions parsed;
+    if (!ParseEditOptions("preview", args, {"--layer", "--scale"}, parsed, err)) {
+        return ExitUsage;
+    }
+    if (parsed.files.size() != 2) {
+        err << "tessary-cli preview: give one scenario file and the PNG file to write.\n";
+        return ExitUsage;
+    }
+    std::string layer = "all";
+    if (const auto found = parsed.options.find("--layer"); found != parsed.options.end()) {
+        layer = found->second;
+    }
+    if (layer != "all" && layer != "isom" && layer != "tiles" && layer != "result") {
+        err << "tessary-cli preview: --layer must be isom, tiles, result or all, not \"" << layer
+            << "\".\n";
+        return ExitUsage;
+    }
+    int scale = 2;
+    if (const auto found = parsed.options.find("--scale");
+        found != parsed.options.end() && !ReadScale(found->second, scale)) {
+        err << "tessary-cli preview: --scale must be a whole number of pixels per tile from "
+            << MinPixelsPerTile << " to " << MaxPixelsPerTile << ", not \"" << found->second
+            << "\".\n";
+        return ExitUsage;
+    }
+
+    const std::string& source = parsed.files[0];
+    const std::string& target = parsed.files[1];
+    MapDocument doc(context.fs, context.mpq, source);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        err << loaded.reason() << "\n";
+        return ExitFileError;
+    }
+    if (!FinishEditOptions("preview", doc, parsed, err)) {
+        return ExitUsage;
+    }
+
+    const TerrainPictures pictures = RenderTerrain(doc, parsed.params, scale);
+    const RgbaImage image = layer == "all"      ? ComposeSideBySide(pictures)
+                            : layer == "isom"   ? pictures.Image(TerrainLayer::Isom)
+                            : layer == "result" ? pictures.Image(TerrainLayer::Result)
+                                                : pictures.Image(TerrainLayer::Tiles);
+    const std::string png = EncodePng(image);
+    if (png.empty()) {
+        err << "Could not write \"" << target
+            << "\": there was not the memory to compress the picture. Nothing was written.\n";
+        return ExitFileError;
+    }
+    if (const Status written = ReplaceFileSafely(context.fs, target, png); !written) {
+        err << "Could not write the picture \"" << target << "\": " << written.reason()
+            << ". Any file there was left as it was.\n";
+        return ExitFileError;
+    }
+    out << "Wrote the " << (layer == "all" ? "three pictures" : layer + " picture") << " of \""
+        << source << "\" (" << image.Width() << " x " << image.Height() << " pixels, " << scale
+        << " per tile) to \"" << target << "\".\n";
+    return ExitOk;
+}
+
+} // namespace tessary::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "isom/edit_isom.h"
+#include "isom/map_document.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// The terrain data of a document as it is held now: the ISOM data with the layout the document
+// reads it as, and the tile data with the size its "DIM " section gives (the edit never changes
+// that section, so the tiles always have the size the file says).
+struct MapTerrain {
+    std::string isom;
+    IsomLayout isomLayout;
+    std::string mtxm;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+MapTerrain TerrainOf(const MapDocument& doc);
+
+// How many bytes the ISOM and "MTXM" sections of a W x H map have.
+std::uint64_t IsomLengthFor(std::uint32_t width, std::uint32_t height);
+std::uint64_t TileLengthFor(std::uint32_t width, std::uint32_t height);
+
+} // namespace tessary

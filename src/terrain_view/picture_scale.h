@@ -1,0 +1,19 @@
+#pragma once
+
+#include <algorithm>
+
+namespace tessary {
+
+// Pictures are drawn at 1 to 8 pixels per tile.
+inline constexpr int MinPixelsPerTile = 1;
+inline constexpr int MaxPixelsPerTile = 8;
+
+inline int ClampPixelsPerTile(int pixelsPerTile) {
+    return std::clamp(pixelsPerTile, MinPixelsPerTile, MaxPixelsPerTile);
+}
+
+// A "DIM " may claim up to 65535 x 65535 tiles; a picture shows at most the largest map the
+// game makes, so a strange size can never ask for gigabytes of pixels.
+inline constexpr unsigned MaxPictureTiles = 256;
+
+} // namespace tessary

@@ -1,0 +1,172 @@
+#include "app/main_window.h"
+#include "app/map_window.h"
+#include "app/number_box.h"
+#include "app/preview_window.h"
+#include "app_fakes.h"
+#include "isom/map_document.h"
+#include "platform/posix_file_system.h"
+#include "scenario/byte_codec.h"
+#include "support/fake_archive_control.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "terrain_view/isom_picture.h"
+#include "terrain_view/terrain_palette.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tessary {
+namespace {
+
+std::string Section(const std::string& name, const std::string& data) {
+    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+// A 4 x 2 map with its whole ISOM and tile data.
+std::string SmallMap() {
+    return Section("DIM ", NumToBytes(4, 0, 2) + NumToBytes(2, 0, 2)) +
+           Section("ISOM", std::string(72, '\x20')) + Section("MTXM", std::string(16, '\x31'));
+}
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("map.chk");
+        test::WriteFileBytes(path, SmallMap());
+        map = window.OpenFile(path);
+        ASSERT_NE(map, nullptr);
+        window.Preview();
+        preview = PreviewOf(window.Area(), map);
+        ASSERT_NE(preview, nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    test::TempDir dir;
+    test::TestServices t;
+    MainWindow window{t.services};
+    std::string path;
+    MapWindow* map = nullptr;
+    PreviewWindow* preview = nullptr;
+};
+
+TEST_F(PreviewWindowTest, IsTitledAfterItsMapAndStandsForItAsTheActiveWindow) {
+    EXPECT_EQ(preview->windowTitle(), QString::fromStdString(path) + " - Preview");
+    EXPECT_EQ(window.ActiveMap(), map);
+    // Asking again shows the same preview.
+    window.Preview();
+    EXPECT_EQ(window.Area()->subWindowList().size(), 2);
+    map->SetCaption(dir.file("other.chk"));
+    EXPECT_EQ(preview->windowTitle(), QString::fromStdString(dir.file("other.chk")) + " - Preview");
+}
+
+TEST_F(PreviewWindowTest, TypingIntoABoxUpdatesTheResultOnceTheKeysAreHandled) {
+    preview->SetZoom(1);
+    EXPECT_EQ(preview->Pictures().edit.layout.Width, 4u);
+    map->NewWid->setFocus();
+    map->NewWid->selectAll();
+    QTest::keyClicks(map->NewWid, "8");
+    // The typing returns before the pictures are drawn again.
+    EXPECT_EQ(preview->Pictures().edit.layout.Width, 4u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(preview->Pictures().edit.layout.Width, 8u);
+    EXPECT_EQ(preview->Pictures().Image(TerrainLayer::Result).Width(), (8 / 2 + 1) * 2);
+
+    map->UseNewIsom->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preview->Pictures().edit.fill);
+    EXPECT_FALSE(preview->Pictures().edit.kept.has_value());
+}
+
+TEST_F(PreviewWindowTest, ZoomSetsThePixelsPerTileAndFitFitsTheWindow) {
+    for (int s : {1, 2, 4, 8}) {
+        preview->SetZoom(s);
+        EXPECT_EQ(preview->PixelsPerTile(), s);
+        EXPECT_EQ(preview->Pictures().Image(TerrainLayer::Tiles).Width(), 4 * s);
+    }
+    window.show();
+    preview->parentWidget()->resize(600, 400);
+    QCoreApplication::processEvents();
+    preview->SetZoom(0);
+    // A 4 x 2 map fits at the largest scale.
+    EXPECT_EQ(preview->PixelsPerTile(), 8);
+}
+
+TEST_F(PreviewWindowTest, ExportWritesWhatIsShownAsPng) {
+    preview->SetZoom(2);
+    const QString out = QString::fromStdString(dir.file("shown.png"));
+    ASSERT_TRUE(preview->ExportTo(out));
+    QImage read(out);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), preview->ShownImage().size());
+    EXPECT_TRUE(t.messages.shown.empty());
+
+    EXPECT_FALSE(preview->ExportTo(QString::fromStdString(dir.file("no/such/folder/x.png"))));
+    EXPECT_EQ(t.messages.shown.size(), 1u);
+}
+
+TEST_F(PreviewWindowTest, ClosingTheMapWindowClosesItsPreview) {
+    QMdiSubWindow* mapSub = nullptr;
+    for (QMdiSubWindow* sub : window.Area()->subWindowList()) {
+        if (sub->widget() == map) {
+            mapSub = sub;
+        }
+    }
+    ASSERT_NE(mapSub, nullptr);
+    mapSub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+}
+
+// A real map drawn by the command-line companion, read back by Qt's own PNG reader: its pixels
+// are the colours of the map's own ISOM values.
+TEST(PreviewCommand, RealMapPictureDecodesToTheColoursOfItsTerrain) {
+    const auto maps = test::RealMaps();
+    std::string chosen;
+    for (const auto& m : maps) {
+        if (m.find("(4)Python.scx") != std::string::npos) {
+            chosen = m;
+        }
+    }
+    if (chosen.empty()) {
+        GTEST_SKIP() << "no real maps here";
+    }
+    test::TempDir dir;
+    const std::string out = dir.file("python.png");
+    const auto run = test::RunProgram("tessary-cli",
+                                      {"preview", chosen, out, "--layer", "isom", "--scale", "3"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    QImage image(QString::fromStdString(out));
+    ASSERT_FALSE(image.isNull());
+
+    PosixFileSystem fs;
+    test::FakeArchiveControl unused;
+    const auto mapRun = test::RunProgram("tessary-cli", {"save", chosen, dir.file("python.chk")});
+    ASSERT_EQ(mapRun.exitStatus, 0) << mapRun.err;
+    MapDocument doc(fs, unused, dir.file("python.chk"));
+    ASSERT_TRUE(doc.LoadMap());
+    std::int32_t slot = 0;
+    doc.FindSect("ISOM", slot);
+    const std::string& isom = doc.Sects().Slot(slot).Data;
+    const IsomGrid grid = IsomGridOf(doc.Layout());
+    ASSERT_EQ(image.width(), static_cast<int>(grid.entriesPerRow) * 2 * 3);
+    ASSERT_EQ(image.height(), static_cast<int>(grid.rows) * 3);
+    // The left triangle of a few cells across the map.
+    for (auto [row, entry] : {std::pair{0u, 0u}, {10u, 20u}, {64u, 32u}, {128u, 64u}}) {
+        std::uint16_t value = 0;
+        ASSERT_TRUE(IsomValueAt(isom, grid, row, entry, Triangle::Left, value));
+        const Rgba expected = TerrainColour(value >> 4);
+        const QColor got =
+            image.pixelColor(static_cast<int>(entry) * 6, static_cast<int>(row) * 3 + 1);
+        EXPECT_EQ(got, QColor(expected.r, expected.g, expected.b)) << row << "," << entry;
+    }
+}
+
+} // namespace
+} // namespace tessary

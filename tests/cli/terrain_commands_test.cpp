@@ -1,0 +1,146 @@
+#include "cli/cli.h"
+#include "cli/cli_context.h"
+#include "platform/posix_file_system.h"
+#include "scenario/byte_codec.h"
+#include "support/fake_archive_control.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace tessary::cli {
+namespace {
+
+std::string Section(const std::string& name, const std::string& data) {
+    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
+}
+
+std::string Map4x2(std::size_t isomLength, std::size_t mtxmLength) {
+    return Section("DIM ", NumToBytes(4, 0, 2) + NumToBytes(2, 0, 2)) +
+           Section("ISOM", std::string(isomLength, '\x10')) +
+           Section("MTXM", std::string(mtxmLength, '\x01'));
+}
+
+class TerrainCommandsTest : public ::testing::Test {
+protected:
+    int Check(const Args& args) {
+        out.str("");
+        err.str("");
+        CliContext context{fs, mpq};
+        return RunCheck(context, args, out, err);
+    }
+    int Preview(const Args& args) {
+        out.str("");
+        err.str("");
+        CliContext context{fs, mpq};
+        return RunPreview(context, args, out, err);
+    }
+    std::string File(const std::string& name, const std::string& bytes) {
+        test::WriteFileBytes(dir.file(name), bytes);
+        return dir.file(name);
+    }
+
+    test::TempDir dir;
+    PosixFileSystem fs;
+    test::FakeArchiveControl mpq;
+    std::ostringstream out, err;
+};
+
+TEST_F(TerrainCommandsTest, CheckSaysPerMapWhetherItsSectionsFitItsSize) {
+    const std::string fits = File("fits.chk", Map4x2(72, 16));
+    const std::string shortIsom = File("short.chk", Map4x2(40, 16));
+    const std::string noIsom =
+        File("none.chk", Section("DIM ", NumToBytes(4, 0, 2) + NumToBytes(2, 0, 2)) +
+                             Section("MTXM", std::string(16, '\0')));
+    const std::string shortTiles = File("tiles.chk", Map4x2(72, 3));
+
+    EXPECT_EQ(Check({fits}), ExitOk);
+    EXPECT_NE(out.str().find("fits"), std::string::npos) << out.str();
+
+    EXPECT_EQ(Check({fits, shortIsom, noIsom, shortTiles}), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find(shortIsom + ": needs the repair (4 x 2; ISOM 40 bytes (needs 72)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(noIsom + ": needs the repair (4 x 2; ISOM missing"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("MTXM 3 bytes (needs 16)"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+TEST_F(TerrainCommandsTest, CheckGoesOnPastAFileItCannotReadAndExitsTwo) {
+    const std::string fits = File("fits.chk", Map4x2(72, 16));
+    const std::string missing = dir.file("missing.chk");
+    EXPECT_EQ(Check({missing, fits, "--json"}), ExitFileError);
+    const std::string json = out.str();
+    EXPECT_NE(json.find("\"read\": false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"isom\": {\"present\": true, \"length\": 72, \"expected\": 72, "
+                        "\"fits\": true}"),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json.front(), '[');
+}
+
+TEST_F(TerrainCommandsTest, CheckWithoutFilesOrWithAnUnknownOptionIsAUsageError) {
+    EXPECT_EQ(Check({}), ExitUsage);
+    EXPECT_EQ(Check({"--jsn", "x.chk"}), ExitUsage);
+    EXPECT_NE(err.str().find("--jsn"), std::string::npos);
+}
+
+TEST_F(TerrainCommandsTest, PreviewWritesAPngAndLeavesTheMapAlone) {
+    const std::string map = File("map.chk", Map4x2(72, 16));
+    const std::string png = dir.file("out.png");
+    ASSERT_EQ(Preview({map, png, "--size", "8x4", "--place-at", "2,1", "--scale", "3"}), ExitOk)
+        << err.str();
+    const std::string bytes = test::ReadFileBytes(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(test::ReadFileBytes(map), Map4x2(72, 16));
+    // Width and height of the IHDR: three pictures side by side at 3 pixels per tile.
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    EXPECT_EQ(u32(16), (6 + 10 + 4) * 3u + 2 * 16u);
+    EXPECT_EQ(u32(20), 5 * 3u);
+}
+
+struct PreviewUsage {
+    Args args;
+    const char* named;
+};
+
+class PreviewUsageErrors : public TerrainCommandsTest,
+                           public ::testing::WithParamInterface<PreviewUsage> {};
+
+TEST_P(PreviewUsageErrors, ExitOneNameTheProblemAndWriteNothing) {
+    const std::string map = File("map.chk", Map4x2(72, 16));
+    Args args = {map, dir.file("out.png")};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    EXPECT_EQ(Preview(args), ExitUsage);
+    EXPECT_NE(err.str().find(GetParam().named), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewUsageErrors,
+                         ::testing::Values(PreviewUsage{{"--scale", "9"}, "--scale"},
+                                           PreviewUsage{{"--scale", "0"}, "--scale"},
+                                           PreviewUsage{{"--layer", "units"}, "--layer"},
+                                           PreviewUsage{{"--size", "300x2"}, "--size"},
+                                           PreviewUsage{{"--read-from", "5,0"}, "--read-from"},
+                                           PreviewUsage{{"--place-at", "1,1"}, "--size"},
+                                           PreviewUsage{{"--tile", "16"}, "--tile"},
+                                           PreviewUsage{{"extra"}, "PNG"}));
+
+TEST_F(TerrainCommandsTest, PreviewOfAFileItCannotReadExitsTwo) {
+    EXPECT_EQ(Preview({dir.file("missing.chk"), dir.file("out.png")}), ExitFileError);
+    EXPECT_NE(err.str().find("missing.chk"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+}
+
+} // namespace
+} // namespace tessary::cli
