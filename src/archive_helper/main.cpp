@@ -19,6 +19,7 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace tessary::helper {
@@ -87,6 +88,10 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
         throw ArchiveFailure("Cannot read the file to be stored in the archive: it is not a file");
     }
     const bool create = NothingAt(archive);
+#ifndef _WIN32
+    // A new archive is a save's temporary and holds the whole map: for its owner's eyes only.
+    ::umask(077);
+#endif
     try {
         MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
         mpq.AddEntry(diskFile, entry);

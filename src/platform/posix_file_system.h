@@ -4,13 +4,17 @@
 
 namespace tessary {
 
-// The real file system, through POSIX calls (fsync, rename) and std::filesystem.
+// The real file system, through POSIX calls (fsync, rename, flock) and std::filesystem.
 class PosixFileSystem : public FileSystem {
 public:
     bool FileExists(const std::string& path) const override;
     bool IsFolder(const std::string& path) const override;
     Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
     Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    void WatchTemporary(const std::string& path) override;
+    bool RemoveIfUnclaimed(const std::string& path) override;
+    Status CheckReplaceable(const std::string& path) override;
+    Status LockFolder(const std::string& folder, std::unique_ptr<FileHold>& lock) override;
     Status Rename(const std::string& from, const std::string& to) override;
     Status Remove(const std::string& path) override;
     Status SyncFolder(const std::string& folder) override;

@@ -1,12 +1,18 @@
 #include "platform/posix_file_system.h"
 
+#include "platform/live_temporaries.h"
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tessary {
@@ -16,6 +22,50 @@ namespace {
 Status FromErrno(int error) {
     return Status::Fail(std::strerror(error));
 }
+
+// How long a save waits for another save into the same folder to finish. Longer than one run
+// of the archive helper may take, so a waiting save fails only when the other one hangs.
+constexpr std::chrono::seconds FolderLockWait{90};
+
+// Why a file of this kind is neither read nor replaced; empty for a regular file.
+std::string NotRegularReason(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return {};
+    }
+    if (S_ISDIR(mode)) {
+        return "it is a folder";
+    }
+    const char* kind = S_ISFIFO(mode)   ? "a FIFO (named pipe)"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a special file";
+    return std::string("it is ") + kind + ", not a regular file";
+}
+
+// The permission bits a newly created file gets from the process's file creation mask, read
+// without changing the mask (other threads may be creating files).
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+class FolderLock : public FileHold {
+public:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    ~FolderLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
 
 class PosixReadableFile : public ReadableFile {
 public:
@@ -109,9 +159,15 @@ bool PosixFileSystem::IsFolder(const std::string& path) const {
 
 Status PosixFileSystem::OpenForReading(const std::string& path,
                                        std::unique_ptr<ReadableFile>& file) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return FromErrno(errno);
+        const int error = errno;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return Status::Fail(NotRegularReason(st.st_mode)); // a socket cannot be opened
+        }
+        return FromErrno(error);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -119,20 +175,98 @@ Status PosixFileSystem::OpenForReading(const std::string& path,
         ::close(fd);
         return FromErrno(error);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty()) {
         ::close(fd);
-        return FromErrno(EISDIR);
+        return Status::Fail(reason);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file = std::make_unique<PosixReadableFile>(fd, static_cast<std::uint64_t>(st.st_size));
     return Status::Ok();
 }
 
 Status PosixFileSystem::CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return FromErrno(errno);
     }
+    // The claim is a lock on the file's open description, kept by a second descriptor after
+    // the writer closes, so a clean-up by another save leaves this file alone.
+    const int claim = ::dup(fd);
+    if (claim < 0 || ::flock(claim, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (claim >= 0) {
+            ::close(claim);
+        }
+        ::close(fd);
+        ::unlink(path.c_str());
+        return FromErrno(error);
+    }
+    ::fcntl(claim, F_SETFD, FD_CLOEXEC);
+    AddLiveTemporary(path, claim);
     file = std::make_unique<PosixWritableFile>(fd);
+    return Status::Ok();
+}
+
+void PosixFileSystem::WatchTemporary(const std::string& path) {
+    AddLiveTemporary(path, -1);
+}
+
+bool PosixFileSystem::RemoveIfUnclaimed(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool removed = false;
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        removed = ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
+Status PosixFileSystem::CheckReplaceable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? Status::Ok() : FromErrno(errno);
+    }
+    if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty()) {
+        return Status::Fail(reason);
+    }
+    // The superuser passes every access test, so a file nobody may write is asked about first.
+    if ((st.st_mode & 0222) == 0) {
+        return Status::Fail("it is write-protected");
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Status::Fail(std::string("you may not write it (") + std::strerror(errno) + ")");
+    }
+    return Status::Ok();
+}
+
+Status PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FileHold>& lock) {
+    lock.reset();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return Status::Ok(); // a folder we cannot open is reported by the steps that need it
+    }
+    const auto deadline = std::chrono::steady_clock::now() + FolderLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd); // no locks on this file system: saves are not serialised there
+            return Status::Ok();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return Status::Fail("another save into its folder did not finish within " +
+                                std::to_string(FolderLockWait.count()) + " seconds");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    lock = std::make_unique<FolderLock>(fd);
     return Status::Ok();
 }
 
@@ -140,13 +274,19 @@ Status PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return FromErrno(errno);
     }
+    DropLiveTemporary(from);
     return Status::Ok();
 }
 
 Status PosixFileSystem::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
-        return FromErrno(errno);
+        const int error = errno;
+        if (error == ENOENT) {
+            DropLiveTemporary(path);
+        }
+        return FromErrno(error);
     }
+    DropLiveTemporary(path);
     return Status::Ok();
 }
 
@@ -201,14 +341,30 @@ std::string PosixFileSystem::ResolveLinks(const std::string& path) const {
 }
 
 Status PosixFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) {
-        return Status::Ok();
-    }
-    if (::chmod(to.c_str(), st.st_mode & 07777) != 0) {
+    // Through a descriptor of the file itself, so a link put in its place changes nothing.
+    const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return FromErrno(errno);
     }
-    return Status::Ok();
+    Status status = Status::Ok();
+    struct stat old {
+    }, made{};
+    if (::stat(from.c_str(), &old) != 0) {
+        if (::fchmod(fd, NewFileMode()) != 0) {
+            status = FromErrno(errno);
+        }
+    } else if (::fstat(fd, &made) != 0) {
+        status = FromErrno(errno);
+    } else if ((old.st_uid != made.st_uid || old.st_gid != made.st_gid) &&
+               ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // A file that changed hands could lock its owner or group out; better not to save.
+        status = Status::Fail(std::string("its owner and group could not be kept (") +
+                              std::strerror(errno) + ")");
+    } else if (::fchmod(fd, old.st_mode & 07777) != 0) { // after fchown, which clears set-id
+        status = FromErrno(errno);
+    }
+    ::close(fd);
+    return status;
 }
 
 std::vector<std::string> PosixFileSystem::ListFolder(const std::string& folder) const {

@@ -26,6 +26,12 @@ public:
     virtual Status Close() = 0;
 };
 
+// Something held for as long as the object lives (a lock, a claim on a temporary file).
+class FileHold {
+public:
+    virtual ~FileHold() = default;
+};
+
 // The file system as the scenario code sees it. The platform layer provides the real one;
 // tests hand in layers that fail chosen steps.
 class FileSystem {
@@ -36,9 +42,28 @@ public:
     virtual bool FileExists(const std::string& path) const = 0;
     virtual bool IsFolder(const std::string& path) const = 0;
 
+    // Opens a regular file (links followed); anything else (a folder, a FIFO, a device, a
+    // socket) is refused without waiting on it, and the reason names what it is.
     virtual Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) = 0;
-    // Creates a new file that must not exist yet.
+    // Creates a new temporary file that must not exist yet, readable by its owner only. It
+    // stays claimed by this process (see RemoveIfUnclaimed) and is removed should the program
+    // be ended by a signal, until it is renamed or removed.
     virtual Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
+    // Treats `path`, a temporary that another program (the archive helper) is about to create,
+    // as CreateNew's files are treated when a signal ends the program, until it is renamed or
+    // removed.
+    virtual void WatchTemporary(const std::string&) {}
+    // Removes a leftover temporary unless a running save still claims it; true when removed.
+    virtual bool RemoveIfUnclaimed(const std::string& path) { return Remove(path).ok(); }
+    // Succeeds when nothing is at `path`, or when it is a regular file that the user may
+    // replace; otherwise the reason says why not (not a regular file, write-protected, ...).
+    virtual Status CheckReplaceable(const std::string&) { return Status::Ok(); }
+    // Waits until no other save into `folder` runs and keeps them out while `lock` lives.
+    // A folder that cannot be locked (a file system without locks) is not an error.
+    virtual Status LockFolder(const std::string&, std::unique_ptr<FileHold>& lock) {
+        lock.reset();
+        return Status::Ok();
+    }
     // Replaces `to` by `from` in one step.
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
     virtual Status Remove(const std::string& path) = 0;
@@ -48,7 +73,8 @@ public:
     // The file a path finally names once symbolic links are followed; the path itself when
     // it names no link.
     virtual std::string ResolveLinks(const std::string& path) const = 0;
-    // Gives `to` the permission bits of `from`; succeeds quietly when `from` does not exist.
+    // Gives `to` the owner, group and permission bits of `from`, or fails when they cannot all
+    // be kept; when `from` does not exist, `to` gets the bits of a newly created file.
     virtual Status CopyPermissions(const std::string& from, const std::string& to) = 0;
     // Names (not paths) of the entries of a folder; empty when it cannot be read.
     virtual std::vector<std::string> ListFolder(const std::string& folder) const = 0;

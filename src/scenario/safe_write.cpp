@@ -13,35 +13,57 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string RandomTag() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string tag;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
         tag.push_back(digits[generator() % 36]);
     }
     return tag;
 }
 
+constexpr const char* TemporarySuffix = ".tmp";
+
 } // namespace
 
-std::string TemporaryPrefix(const std::string& target) {
-    return "." + std::filesystem::path(target).filename().string() + ".tessary-save-";
-}
+const char* const TemporaryPrefix = ".tessary-save-";
 
 std::string NewTemporaryPath(const std::string& target) {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    return (folder / (TemporaryPrefix(target) + RandomTag() + ".tmp")).string();
+    return (folder / (TemporaryPrefix + RandomTag() + TemporarySuffix)).string();
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
-    const std::string prefix = TemporaryPrefix(target);
+    const std::string prefix = TemporaryPrefix;
+    const std::string suffix = TemporarySuffix;
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     for (const std::string& name : fs.ListFolder(FolderOf(target))) {
-        if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.compare(name.size() - 4, 4, ".tmp") == 0) {
-            (void)fs.Remove((folder / name).string());
+        // Earlier versions put the target's name in front of the prefix; theirs go as well.
+        if (name.size() > prefix.size() + suffix.size() && name[0] == '.' &&
+            name.find(prefix) != std::string::npos &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            (void)fs.RemoveIfUnclaimed((folder / name).string());
         }
     }
+}
+
+Status BeginReplacement(FileSystem& fs, const std::string& target,
+                        std::unique_ptr<FileHold>& lock) {
+    if (Status replaceable = fs.CheckReplaceable(target); !replaceable) {
+        return replaceable;
+    }
+    // Saves into one folder take turns, so the target ends with the content of the save that
+    // finished last and reported so. The folder rather than the target: a target that does not
+    // exist yet, or that a rename has just replaced, is covered as well.
+    if (Status locked = fs.LockFolder(FolderOf(target), lock); !locked) {
+        return locked;
+    }
+    // Another save may have replaced the target by something else while this one waited.
+    if (Status replaceable = fs.CheckReplaceable(target); !replaceable) {
+        return replaceable;
+    }
+    RemoveLeftoverTemporaries(fs, target);
+    return Status::Ok();
 }
 
 namespace {
@@ -113,7 +135,10 @@ Status CommitReplacement(FileSystem& fs, const std::string& finished, const std:
 
 Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes) {
     const std::string real = fs.ResolveLinks(target);
-    RemoveLeftoverTemporaries(fs, real);
+    std::unique_ptr<FileHold> lock;
+    if (Status begun = BeginReplacement(fs, real, lock); !begun) {
+        return begun;
+    }
     const std::string temp = NewTemporaryPath(real);
     const Status status = WriteNewFile(fs, temp, bytes);
     if (!status) {

@@ -28,17 +28,22 @@ Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes
     return status;
 }
 
+// Only a regular file is read, by us or by the archive helper: anything else (a FIFO, a device)
+// could block or never end.
+Status CheckRegularFile(FileSystem& fs, const std::string& path) {
+    std::unique_ptr<ReadableFile> file;
+    return fs.OpenForReading(path, file);
+}
+
 // The archive branch of a save: the entry goes into a copy of the archive (or a new one),
 // which the control reads back and compares, and only then does the copy replace the target.
 Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& target,
                     const std::string& chunk) {
-    RemoveLeftoverTemporaries(fs, target);
-    const std::string chunkFile = target + ".chk";
-    if (fs.FileExists(chunkFile)) {
-        if (Status removed = fs.Remove(chunkFile); !removed) {
-            return removed;
-        }
+    std::unique_ptr<FileHold> lock;
+    if (Status begun = BeginReplacement(fs, target, lock); !begun) {
+        return begun;
     }
+    const std::string chunkFile = NewTemporaryPath(target);
     // The chunk file and the copy only feed the archive helper; the copy is flushed once the
     // helper has finished with it, before it replaces the target.
     if (Status written = WriteNewFile(fs, chunkFile, chunk, Durability::Unflushed); !written) {
@@ -49,6 +54,8 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     Status status = Status::Ok();
     if (FindMpqHeader(fs, target) >= 0) {
         status = CopyFileContents(fs, target, work, Durability::Unflushed);
+    } else {
+        fs.WatchTemporary(work); // the helper makes a new archive there
     }
     if (status) {
         // The control reads the entry back from the finished copy and compares it.
@@ -66,9 +73,7 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     if (!status) {
         // Clear away what this save made, the chunk file again if its first removal failed.
         for (const std::string& made : {work, chunkFile}) {
-            if (fs.FileExists(made)) {
-                (void)fs.Remove(made);
-            }
+            (void)fs.Remove(made); // also forgets a temporary that was never made
         }
         return status;
     }
@@ -90,8 +95,8 @@ bool IsChunkFileName(const std::string& path) {
 ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
                      SectionList& sects) {
     ReadResult result;
-    if (fs.IsFolder(FileName)) {
-        result.status = CouldNotOpen(FileName, "it is a folder");
+    if (Status regular = CheckRegularFile(fs, FileName); !regular) {
+        result.status = CouldNotOpen(FileName, regular.reason());
         return result;
     }
     std::string chunk;

@@ -36,6 +36,9 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
     for (const auto& map : maps) {
         copies.push_back(dir.file(std::filesystem::path(map).filename().string()));
         std::filesystem::copy_file(map, copies.back());
+        // The shared maps are read-only; a copy to be saved must not be.
+        std::filesystem::permissions(copies.back(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
     }
     test::TestServices t;
     ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");

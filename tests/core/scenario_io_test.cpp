@@ -109,8 +109,10 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     const std::string target = dir.file("map.scx");
     test::WriteFileBytes(target, FakeArchiveControl::Build(
                                      {{ScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
-    test::WriteFileBytes(target + ".chk", "leftover chunk file");
-    test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "leftover copy");
+    test::WriteFileBytes(dir.file(".tessary-save-abc123.tmp"), "leftover copy");
+    test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "older leftover copy");
+    // A file that merely has the name of an old chunk temporary may be the user's own.
+    test::WriteFileBytes(target + ".chk", "not ours");
     ::chmod(target.c_str(), 0640);
     SectionList list;
     list.SplitSects(kChunk);
@@ -119,7 +121,7 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(target), entries));
     EXPECT_EQ(entries[ScenarioEntry], kChunk);
     EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
-    EXPECT_EQ(Files(), std::vector<std::string>{"map.scx"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"map.scx", "map.scx.chk"}));
     struct stat st {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);

@@ -33,11 +33,9 @@ def digest(path):
 
 
 def leftover_pattern(target):
-    name = re.escape(os.path.basename(target))
-    allowed = [r"\." + name + r"\.tessary-save-[0-9a-z]+\.tmp"]
-    if not target.endswith(".chk"):
-        allowed.append(name + r"\.chk")  # the chunk bytes beside an archive during its save
-    return re.compile("|".join("(?:%s)" % a for a in allowed) + r"\Z")
+    # Every temporary of a save (the new content, the archive copy, the chunk bytes beside an
+    # archive) has the same short name, whatever the target is called.
+    return re.compile(r"\.tessary-save-[0-9a-z]+\.tmp\Z")
 
 
 def other_files(target):

@@ -87,6 +87,7 @@ TEST_F(FullDiskTest, SaveOnAFullDiskLeavesTheMapAsItWas) {
             ASSERT_TRUE(source.WriteSects(target));
         } else {
             fs::copy_file(test::MapsDir() + "/resources.scm", target);
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
         }
         MapDocument doc(files, mpq, target);
         ASSERT_TRUE(doc.LoadMap()) << name;
@@ -131,6 +132,7 @@ TEST(VanishingFolderTest, SaveFailsAndTheMapKeepsItsBytes) {
     fs::create_directory(files.folder);
     const fs::path target = files.folder / "resources.scx";
     fs::copy_file(test::MapsDir() + "/resources.scm", target);
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
     const std::string before = test::ReadFileBytes(target.string());
     ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");
     MapDocument doc(files, mpq, target.string());

@@ -40,6 +40,9 @@ TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
     const std::string name = std::filesystem::path(GetParam()).filename().string();
     const std::string copy = dir.file(name);
     std::filesystem::copy_file(GetParam(), copy);
+    // The shared maps are read-only; a copy to be saved must not be.
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     const auto entriesBefore = OtherEntries(copy);
 
     std::string entry;
