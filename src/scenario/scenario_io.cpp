@@ -119,6 +119,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
     }
     sects.SplitSects(chunk);
     result.outcome = ReadOutcome::Read;
+    result.chunkLength = chunk.size();
     return result;
 }
 
