@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "app/local_text.h"
 
+#include "app/close_keys.h"
 #include "app/map_window.h"
+#include "app/menu_text.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
 
@@ -66,6 +68,12 @@ void MainWindow::BuildMenus() {
     mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
     connect(mnuWindow, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
+    // Owned by the frame, so that rebuilding the menu keeps them.
+    mnuWCascade = new QAction(QStringLiteral("&Cascade"), this);
+    connect(mnuWCascade, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    mnuWTile = new QAction(QStringLiteral("&Tile"), this);
+    connect(mnuWTile, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+    RebuildWindowMenu();
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -94,9 +102,17 @@ void MainWindow::UpdateSaveItems() {
 
 void MainWindow::RebuildWindowMenu() {
     mnuWindow->clear();
+    const QList<QMdiSubWindow*> subs = area_->subWindowList();
+    mnuWCascade->setEnabled(!subs.isEmpty());
+    mnuWTile->setEnabled(!subs.isEmpty());
+    mnuWindow->addAction(mnuWCascade);
+    mnuWindow->addAction(mnuWTile);
+    if (!subs.isEmpty()) {
+        mnuWindow->addSeparator();
+    }
     QMdiSubWindow* active = area_->currentSubWindow();
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
-        QAction* item = mnuWindow->addAction(sub->windowTitle());
+    for (QMdiSubWindow* sub : subs) {
+        QAction* item = mnuWindow->addAction(LiteralMenuText(sub->windowTitle()));
         item->setCheckable(true);
         item->setChecked(sub == active);
         connect(item, &QAction::triggered, this, [this, sub] { area_->setActiveSubWindow(sub); });
@@ -130,6 +146,11 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
         area_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The system menu ends with its close item, which answers only while its window is active.
+    if (QMenu* menu = sub->systemMenu(); menu && !menu->actions().isEmpty()) {
+        QAction* close = menu->actions().constLast();
+        close->setShortcuts(WithMapCloseKeys(close->shortcuts()));
+    }
     sub->setWindowTitle(window->windowTitle());
     connect(window, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->show();

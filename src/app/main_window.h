@@ -48,6 +48,8 @@ public:
     QAction* mnuFExit = nullptr;
     QAction* mnuOptions = nullptr;
     QMenu* mnuWindow = nullptr;
+    QAction* mnuWCascade = nullptr;
+    QAction* mnuWTile = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHReadme = nullptr;
     QAction* mnuHAbout = nullptr;
