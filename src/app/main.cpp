@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     MainWindow window(services);
+    window.UseRecentFiles(registry.get());
     window.show();
     window.OpenFiles(maps);
     // For start-up measurements: end as soon as the first window is on the screen.

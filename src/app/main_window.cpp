@@ -4,8 +4,10 @@
 #include "app/close_keys.h"
 #include "app/map_window.h"
 #include "app/menu_text.h"
+#include "app/path_elision.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
+#include "settings/recent_files.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -57,6 +59,7 @@ void MainWindow::BuildMenus() {
     mnuFile->addSeparator();
     mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::UpdateSaveItems);
+    connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::RebuildRecentFiles);
 
     mnuOptions = menuBar()->addAction(QStringLiteral("&Options..."));
     connect(mnuOptions, &QAction::triggered, this, [this] {
@@ -119,6 +122,50 @@ void MainWindow::RebuildWindowMenu() {
     }
 }
 
+void MainWindow::UseRecentFiles(Registry* registry) {
+    recentFiles_ = registry;
+    RebuildRecentFiles();
+}
+
+void MainWindow::RebuildRecentFiles() {
+    for (QAction* item : recentItems_) {
+        mnuFile->removeAction(item);
+        item->deleteLater(); // it may be the item being chosen right now
+    }
+    recentItems_.clear();
+    if (!recentFiles_) {
+        return;
+    }
+    const std::vector<std::string> list = ReadRecentFiles(*recentFiles_);
+    if (list.empty()) {
+        return;
+    }
+    // A long path keeps its file name; the menu stays a sensible width.
+    const QFontMetrics metrics(mnuFile->font());
+    const int width = metrics.averageCharWidth() * 60;
+    int number = 1;
+    for (const std::string& path : list) {
+        const QString text = QStringLiteral("&%1 %2").arg(number++).arg(
+            LiteralMenuText(ElidedPath(FromLocal(path), metrics, width)));
+        auto* item = new QAction(text, mnuFile);
+        item->setToolTip(FromLocal(path));
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+        recentItems_.push_back(item);
+    }
+    recentItems_.push_back(new QAction(mnuFile));
+    recentItems_.back()->setSeparator(true);
+    for (QAction* item : recentItems_) {
+        mnuFile->insertAction(mnuFExit, item);
+    }
+}
+
+void MainWindow::OpenRecent(const std::string& path) {
+    if (!OpenFile(path) && recentFiles_ && !services_.fs.FileExists(path)) {
+        RemoveRecentFile(*recentFiles_, path);
+        RebuildRecentFiles();
+    }
+}
+
 MapWindow* MainWindow::ActiveMap() const {
     // The current window stays known while the application is in the background, too.
     QMdiSubWindow* sub = area_->currentSubWindow();
@@ -156,6 +203,10 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
     sub->show();
     sub->setFixedSize(sub->sizeHint());
     area_->setActiveSubWindow(sub);
+    if (recentFiles_) {
+        AddRecentFile(*recentFiles_, path);
+        RebuildRecentFiles();
+    }
     return window;
 }
 

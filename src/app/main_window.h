@@ -14,6 +14,7 @@ class QMenu;
 namespace tessary {
 
 class MapWindow;
+class Registry;
 
 inline constexpr const char* OpenFilter =
     "All StarCraft Scenarios (*.scm;*.scx;*.chk)|*.scm;*.scx;*.chk|StarCraft Scenario "
@@ -35,6 +36,13 @@ public:
     MapWindow* OpenFile(const std::string& path);
     // Opens each file in turn as OpenFile does; one that cannot be opened does not stop the rest.
     void OpenFiles(const std::vector<std::string>& paths);
+
+    // Keeps the last files opened in this settings store and lists them on the File menu.
+    void UseRecentFiles(Registry* registry);
+    // Opens one of the last files; one that is no longer there leaves the list.
+    void OpenRecent(const std::string& path);
+    void RebuildRecentFiles();
+    std::vector<QAction*> RecentFileItems() const { return recentItems_; }
 
     MapWindow* ActiveMap() const;
     std::vector<MapWindow*> Maps() const;
@@ -72,6 +80,8 @@ private:
     AppServices& services_;
     QMdiArea* area_ = nullptr;
     bool shutDown_ = false;
+    Registry* recentFiles_ = nullptr;
+    std::vector<QAction*> recentItems_; // the entries and the separator below them
 };
 
 // The steps before the main window is shown: the application folder becomes the working
