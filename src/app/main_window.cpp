@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 
 #include "app/close_keys.h"
+#include "app/map_title_style.h"
 #include "app/map_window.h"
 #include "app/menu_text.h"
 #include "app/path_elision.h"
@@ -193,6 +194,7 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
         area_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setStyle(MapTitleStyle::Shared());
     // The system menu ends with its close item, which answers only while its window is active.
     if (QMenu* menu = sub->systemMenu(); menu && !menu->actions().isEmpty()) {
         QAction* close = menu->actions().constLast();
