@@ -3,6 +3,7 @@
 #include "app/path_elision.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPainter>
 #include <QStyleOptionTitleBar>
 
@@ -25,7 +26,8 @@ QString MapTitleStyle::TitleText(const QStyleOptionTitleBar& option, const QWidg
         return option.text;
     }
     const QRect label = subControlRect(CC_TitleBar, &option, SC_TitleBarLabel, widget);
-    return ElidedPath(widget->windowTitle(), metrics, label.width());
+    // A little room for the style's own margin around the text.
+    return ElidedPath(widget->windowTitle(), metrics, label.width() - 4);
 }
 
 void MapTitleStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -33,7 +35,11 @@ void MapTitleStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     if (control == CC_TitleBar) {
         if (const auto* titleBar = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
             QStyleOptionTitleBar shown(*titleBar);
-            shown.text = TitleText(*titleBar, widget, painter->fontMetrics());
+            // Measured in bold: styles that draw the title in bold (Fusion) would otherwise cut
+            // the end off again.
+            QFont font = painter->font();
+            font.setBold(true);
+            shown.text = TitleText(*titleBar, widget, QFontMetrics(font));
             QProxyStyle::drawComplexControl(control, &shown, painter, widget);
             return;
         }
