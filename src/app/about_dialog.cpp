@@ -206,8 +206,18 @@ void AboutDialog::keyPressEvent(QKeyEvent* event) {
 
 void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The window frame is known only once the box is on the screen.
     CentreOnScreen();
+}
+
+bool AboutDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The window manager's frame arrives after the box is shown; the box is placed again
+    // once it is there.
+    if (isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                        event->type() == QEvent::WindowActivate)) {
+        CentreOnScreen();
+    }
+    return handled;
 }
 
 void AboutDialog::CentreOnScreen() {
@@ -218,10 +228,13 @@ void AboutDialog::CentreOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (const std::optional<QPoint> at = centring_.Place(screen->geometry(), size(), frame)) {
+        move(*at); // the position of the frame
+    }
 }
 
 } // namespace tessary

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame_centring.h"
 #include "app/shell.h"
 
 #include <QDialog>
@@ -26,6 +27,7 @@ public:
     static void ShowModal(Shell& shell, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +52,7 @@ private:
     QLabel* webMailShadow_;
     // The label a button went down on; a release there is a click.
     QObject* pressed_ = nullptr;
+    FrameCentring centring_;
 };
 
 } // namespace tessary

@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
+#include "app/program_arguments.h"
 #include "app/qt_file_dialog.h"
 #include "app/qt_message_boxes.h"
 #include "app/qt_shell.h"
@@ -22,9 +23,23 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <iostream>
+
 using namespace tessary;
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists: it needs a display, these do not.
+    switch (FindEarlyAnswer(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
+    case EarlyAnswer::Help:
+        std::cout << ProgramHelpText();
+        return 0;
+    case EarlyAnswer::Version:
+        std::cout << ProgramVersionText();
+        return 0;
+    case EarlyAnswer::None:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
     QApplication::setApplicationVersion(QString::fromUtf8(version::Text));
@@ -38,8 +53,6 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Rewrites the ISOM section of StarCraft scenarios (.scm, .scx, .chk)."));
-    parser.addHelpOption();
-    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("maps"),
                                  QStringLiteral("Scenario files to open, each in a map window."),
                                  QStringLiteral("[MAP...]"));
@@ -84,6 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     MainWindow window(services);
+    window.UseRecentFiles(registry.get());
     window.show();
     window.OpenFiles(maps);
     // For start-up measurements: end as soon as the first window is on the screen.

@@ -1,10 +1,15 @@
 #include "app/main_window.h"
 #include "app/local_text.h"
 
+#include "app/close_keys.h"
+#include "app/map_title_style.h"
 #include "app/map_window.h"
+#include "app/menu_text.h"
+#include "app/path_elision.h"
 #include "app/preview_window.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
+#include "settings/recent_files.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -56,6 +61,7 @@ void MainWindow::BuildMenus() {
     mnuFile->addSeparator();
     mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::UpdateSaveItems);
+    connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::RebuildRecentFiles);
 
     mnuOptions = menuBar()->addAction(QStringLiteral("&Options..."));
     connect(mnuOptions, &QAction::triggered, this, [this] {
@@ -76,6 +82,12 @@ void MainWindow::BuildMenus() {
     mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
     connect(mnuWindow, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
+    // Owned by the frame, so that rebuilding the menu keeps them.
+    mnuWCascade = new QAction(QStringLiteral("&Cascade"), this);
+    connect(mnuWCascade, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    mnuWTile = new QAction(QStringLiteral("&Tile"), this);
+    connect(mnuWTile, &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+    RebuildWindowMenu();
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -104,12 +116,64 @@ void MainWindow::UpdateSaveItems() {
 
 void MainWindow::RebuildWindowMenu() {
     mnuWindow->clear();
+    const QList<QMdiSubWindow*> subs = area_->subWindowList();
+    mnuWCascade->setEnabled(!subs.isEmpty());
+    mnuWTile->setEnabled(!subs.isEmpty());
+    mnuWindow->addAction(mnuWCascade);
+    mnuWindow->addAction(mnuWTile);
+    if (!subs.isEmpty()) {
+        mnuWindow->addSeparator();
+    }
     QMdiSubWindow* active = area_->currentSubWindow();
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
-        QAction* item = mnuWindow->addAction(sub->windowTitle());
+    for (QMdiSubWindow* sub : subs) {
+        QAction* item = mnuWindow->addAction(LiteralMenuText(sub->windowTitle()));
         item->setCheckable(true);
         item->setChecked(sub == active);
         connect(item, &QAction::triggered, this, [this, sub] { area_->setActiveSubWindow(sub); });
+    }
+}
+
+void MainWindow::UseRecentFiles(Registry* registry) {
+    recentFiles_ = registry;
+    RebuildRecentFiles();
+}
+
+void MainWindow::RebuildRecentFiles() {
+    for (QAction* item : recentItems_) {
+        mnuFile->removeAction(item);
+        item->deleteLater(); // it may be the item being chosen right now
+    }
+    recentItems_.clear();
+    if (!recentFiles_) {
+        return;
+    }
+    const std::vector<std::string> list = ReadRecentFiles(*recentFiles_);
+    if (list.empty()) {
+        return;
+    }
+    // A long path keeps its file name; the menu stays a sensible width.
+    const QFontMetrics metrics(mnuFile->font());
+    const int width = metrics.averageCharWidth() * 60;
+    int number = 1;
+    for (const std::string& path : list) {
+        const QString text = QStringLiteral("&%1 %2").arg(number++).arg(
+            LiteralMenuText(ElidedPath(FromLocal(path), metrics, width)));
+        auto* item = new QAction(text, mnuFile);
+        item->setToolTip(FromLocal(path));
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+        recentItems_.push_back(item);
+    }
+    recentItems_.push_back(new QAction(mnuFile));
+    recentItems_.back()->setSeparator(true);
+    for (QAction* item : recentItems_) {
+        mnuFile->insertAction(mnuFExit, item);
+    }
+}
+
+void MainWindow::OpenRecent(const std::string& path) {
+    if (!OpenFile(path) && recentFiles_ && !services_.fs.FileExists(path)) {
+        RemoveRecentFile(*recentFiles_, path);
+        RebuildRecentFiles();
     }
 }
 
@@ -143,11 +207,21 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
         area_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setStyle(MapTitleStyle::Shared());
+    // The system menu ends with its close item, which answers only while its window is active.
+    if (QMenu* menu = sub->systemMenu(); menu && !menu->actions().isEmpty()) {
+        QAction* close = menu->actions().constLast();
+        close->setShortcuts(WithMapCloseKeys(close->shortcuts()));
+    }
     sub->setWindowTitle(window->windowTitle());
     connect(window, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->show();
     sub->setFixedSize(sub->sizeHint());
     area_->setActiveSubWindow(sub);
+    if (recentFiles_) {
+        AddRecentFile(*recentFiles_, path);
+        RebuildRecentFiles();
+    }
     return window;
 }
 

@@ -14,6 +14,7 @@ class QMenu;
 namespace tessary {
 
 class MapWindow;
+class Registry;
 
 inline constexpr const char* OpenFilter =
     "All StarCraft Scenarios (*.scm;*.scx;*.chk)|*.scm;*.scx;*.chk|StarCraft Scenario "
@@ -36,6 +37,13 @@ public:
     // Opens each file in turn as OpenFile does; one that cannot be opened does not stop the rest.
     void OpenFiles(const std::vector<std::string>& paths);
 
+    // Keeps the last files opened in this settings store and lists them on the File menu.
+    void UseRecentFiles(Registry* registry);
+    // Opens one of the last files; one that is no longer there leaves the list.
+    void OpenRecent(const std::string& path);
+    void RebuildRecentFiles();
+    std::vector<QAction*> RecentFileItems() const { return recentItems_; }
+
     MapWindow* ActiveMap() const;
     std::vector<MapWindow*> Maps() const;
     QMdiArea* Area() const { return area_; }
@@ -50,6 +58,8 @@ public:
     QMenu* mnuView = nullptr;
     QAction* mnuVPreview = nullptr;
     QMenu* mnuWindow = nullptr;
+    QAction* mnuWCascade = nullptr;
+    QAction* mnuWTile = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHReadme = nullptr;
     QAction* mnuHAbout = nullptr;
@@ -74,6 +84,8 @@ private:
     AppServices& services_;
     QMdiArea* area_ = nullptr;
     bool shutDown_ = false;
+    Registry* recentFiles_ = nullptr;
+    std::vector<QAction*> recentItems_; // the entries and the separator below them
 };
 
 // The steps before the main window is shown: the application folder becomes the working

@@ -4,8 +4,6 @@
 
 #include <QKeyEvent>
 
-#include <algorithm>
-
 namespace tessary {
 
 namespace {
@@ -52,7 +50,7 @@ NumberBox::NumberBox(std::function<std::string()> limitText, const QString& init
 }
 
 std::uint32_t NumberBox::Value() const {
-    return std::min(DigitValue(ToRuleText(text())), DigitValue(DigitsOnly(limitText_())));
+    return DigitValue(ToRuleText(text()));
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {

@@ -23,7 +23,8 @@ public:
     NumberBox(std::function<std::string()> limitText, const QString& initialText,
               QWidget* parent = nullptr);
 
-    // The value of the text, never above the limit.
+    // The value of the text as it stands. A limit is applied only when the box's own text
+    // changes, so a box limited by another box can hold more than that box's value now.
     std::uint32_t Value() const;
 
 protected:

@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 
 #include "app/message_boxes.h"
+#include "app/scenario_file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,11 +36,13 @@ bool QtFileDialog::ShowSave(QWidget* parent) {
 }
 
 bool QtFileDialog::Show(QWidget* parent, bool save) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mustExist = (Flags & OfnFileMustExist) != 0;
+    const bool askBeforeReplacing = (Flags & OfnOverwritePrompt) != 0;
+    // Qt asks by itself only where the file need not exist.
+    ScenarioFileDialog dialog(parent, askBeforeReplacing && mustExist);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!(Flags & OfnOverwritePrompt)) {
+    if (!askBeforeReplacing) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     dialog.setNameFilters(NameFilters(Filter));

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 
 namespace tessary::cli {
 
@@ -22,12 +23,13 @@ using Args = std::vector<std::string>;
 struct ParsedArgs {
     Args files;
     std::map<std::string, std::string> options; // "--name" -> its value
+    std::set<std::string> flags;                // "--name" options that take no value
 };
 
 // Splits file arguments from "--name VALUE" and "--name=VALUE" options of the allowed names;
 // "--" ends the options.
 bool Parse(const std::string& command, const Args& args, const std::vector<std::string>& allowed,
-           ParsedArgs& parsed, std::ostream& err) {
+           ParsedArgs& parsed, std::ostream& err, const std::vector<std::string>& flags = {}) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -39,8 +41,16 @@ bool Parse(const std::string& command, const Args& args, const std::vector<std::
             optionsEnded = true;
             continue;
         }
+        if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            parsed.flags.insert(arg);
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            err << "tessary-cli " << command << ": " << name << " takes no value.\n";
+            return false;
+        }
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
             err << "tessary-cli " << command << ": unknown option \"" << name
                 << "\". Try tessary-cli " << command << " --help.\n";
@@ -283,7 +293,7 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
 int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
               std::ostream& err) {
     ParsedArgs parsed;
-    if (!Parse("repair", args, WithFillOptions({"--size"}), parsed, err)) {
+    if (!Parse("repair", args, WithFillOptions({"--size"}), parsed, err, {"--fill"})) {
         return ExitUsage;
     }
     if (parsed.files.size() < 2 || parsed.files.size() > 3) {
@@ -292,7 +302,14 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
         return ExitUsage;
     }
     IsomEditParams params;
+    // As the ticked check box: the kept section is filled, keeping its length, and no size
+    // is looked at.
+    params.UseNewIsom = parsed.flags.count("--fill") != 0;
     const auto size = parsed.options.find("--size");
+    if (params.UseNewIsom && size != parsed.options.end()) {
+        err << "tessary-cli repair: --fill keeps the section's length; leave out --size.\n";
+        return ExitUsage;
+    }
     std::string widthText, heightText;
     if ((size != parsed.options.end() &&
          !ReadSize("repair", size->second, params, widthText, heightText, err)) ||
@@ -308,7 +325,7 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     if (const Status loaded = doc.LoadMap(); !loaded) {
         return FileError(loaded, err);
     }
-    if (size == parsed.options.end()) {
+    if (!params.UseNewIsom && size == parsed.options.end()) {
         // By default the size the other editor gave the map, as its boxes would show it.
         MapDocument other(fs, mpq, resized);
         if (const Status loaded = other.LoadMap(); !loaded) {
@@ -330,7 +347,11 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     if (!saved) {
         return FileError(saved, err);
     }
-    if (holdsIsom) {
+    if (holdsIsom && params.UseNewIsom) {
+        out << "Put the ISOM section of \"" << original << "\", filled (" << IsomLength(doc)
+            << " bytes), into the sections of \"" << resized << "\" and saved \"" << target
+            << "\".\n";
+    } else if (holdsIsom) {
         out << "Put the ISOM section of \"" << original << "\" (" << before.Width << "x"
             << before.Height << "), resized to " << doc.Layout().Width << "x" << doc.Layout().Height
             << ", into the sections of \"" << resized << "\" and saved \"" << target << "\".\n";

@@ -32,12 +32,13 @@ inline constexpr const char* ResizeSummary =
     "      not changed.";
 
 inline constexpr const char* RepairUsage =
-    "repair ORIGINAL RESIZED [OUT] [--size WxH] [--tile N] [--tile-flags N] [--border N]\n"
+    "repair ORIGINAL RESIZED [OUT] [--size WxH | --fill] [--tile N] [--tile-flags N] [--border N]\n"
     "      [--border-flags N]";
 inline constexpr const char* RepairSummary =
     "After another editor resized ORIGINAL into RESIZED: put ORIGINAL's ISOM section, resized\n"
     "      to --size (by default RESIZED's size), into RESIZED's sections and save them to\n"
-    "      RESIZED (to OUT when given).";
+    "      RESIZED (to OUT when given). With --fill the section is filled with the fill value\n"
+    "      instead, keeping ORIGINAL's length, as a save with the fill box ticked does.";
 
 // The edit options of resize and fill, for commands that show an edit without saving it:
 // --fill ticks the fill box, --size asks for a resize (without it the size stays the map's own),

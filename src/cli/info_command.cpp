@@ -14,7 +14,8 @@ namespace {
 struct MapInfo {
     std::string path;
     std::int32_t headerOffset = -1;
-    std::size_t chunkLength = 0;
+    std::size_t chunkLength = 0;  // the bytes read
+    std::size_t joinedLength = 0; // what joining the sections gives back
     SectionList sects;
     std::int32_t width = 0, height = 0;
     bool hasIsom = false;
@@ -48,7 +49,11 @@ void PrintText(const MapInfo& info, std::ostream& out) {
         out << "  kind: raw chunk file\n";
     }
     out << "  chunk data: " << info.chunkLength << " bytes in " << info.sects.SlotCount() - 1
-        << " sections\n";
+        << " sections";
+    if (info.joinedLength != info.chunkLength) {
+        out << " (joined length " << info.joinedLength << " bytes)";
+    }
+    out << "\n";
     out << "  map size (DIM): " << info.width << " x " << info.height << "\n";
     if (info.hasIsom) {
         out << "  ISOM: " << info.isomLength << " bytes; the layout of " << info.width << " x "
@@ -70,8 +75,8 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
     if (info.headerOffset >= 0) {
         out << ", \"headerOffset\": " << info.headerOffset;
     }
-    out << ", \"chunkLength\": " << info.chunkLength << ", \"width\": " << info.width
-        << ", \"height\": " << info.height;
+    out << ", \"chunkLength\": " << info.chunkLength << ", \"joinedLength\": " << info.joinedLength
+        << ", \"width\": " << info.width << ", \"height\": " << info.height;
     if (info.hasIsom) {
         out << ", \"isomLength\": " << info.isomLength
             << ", \"isomLayoutLength\": " << info.isomLayoutLength;
@@ -122,7 +127,8 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         info.height = doc.MapHei;
         info.sects = std::move(doc.Sects());
         info.headerOffset = FindMpqHeader(context.fs, path);
-        info.chunkLength = info.sects.JoinSects().size();
+        info.chunkLength = doc.ReadLength();
+        info.joinedLength = info.sects.JoinSects().size();
         std::int32_t isomSlot = 0;
         info.sects.FindSect("ISOM", isomSlot);
         info.hasIsom = isomSlot != 0;

@@ -25,6 +25,7 @@ Status MapDocument::LoadMap() {
     if (read.outcome != ReadOutcome::Read) {
         return read.status;
     }
+    readLength_ = read.chunkLength;
     layout_ = DimLayout();
     MapWid = static_cast<std::int32_t>(layout_.Width);
     MapHei = static_cast<std::int32_t>(layout_.Height);

@@ -47,6 +47,9 @@ public:
     Status Repair(const IsomEditParams& params, const std::string& changedFile,
                   const std::string& target);
 
+    // The number of chunk bytes LoadMap read (a join may give more: it writes whole headers).
+    std::size_t ReadLength() const { return readLength_; }
+
     const SectionList& Sects() const { return sects_; }
     SectionList& Sects() { return sects_; }
     // The layout of the ISOM data held, at first MapWid x MapHei.
@@ -61,6 +64,7 @@ private:
     std::string caption_;
     SectionList sects_;
     IsomLayout layout_;
+    std::size_t readLength_ = 0;
 };
 
 } // namespace tessary

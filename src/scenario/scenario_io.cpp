@@ -11,7 +11,9 @@ namespace tessary {
 namespace {
 
 Status CouldNotOpen(const std::string& path, const std::string& reason) {
-    return Status::Fail("Could not open \"" + path + "\": " + reason + ".");
+    // Reading never changes the file; saying so spares the user the worry.
+    return Status::Fail("Could not open \"" + path + "\": " + reason +
+                        ". The file was left as it was.");
 }
 
 Status CouldNotSave(const std::string& path, const std::string& reason) {
@@ -124,6 +126,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
     }
     sects.SplitSects(chunk);
     result.outcome = ReadOutcome::Read;
+    result.chunkLength = chunk.size();
     return result;
 }
 

@@ -17,7 +17,8 @@ enum class ReadOutcome {
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Failed;
-    Status status; // a sentence naming the file and the reason, when not Read
+    Status status;               // a sentence naming the file and the reason, when not Read
+    std::size_t chunkLength = 0; // the chunk bytes read, when Read
 };
 
 // Reads a scenario file into `sects`: an archive when the file holds a valid MPQ header

@@ -176,8 +176,9 @@ TEST_F(MainWindowTest, WindowMenuListsAndActivatesMapWindows) {
     MapWindow* b = window.OpenFile(WriteMap("b.chk", Dim(64, 64)));
     ASSERT_TRUE(a && b);
     window.RebuildWindowMenu();
-    const auto items = window.mnuWindow->actions();
-    ASSERT_EQ(items.size(), 2);
+    auto items = window.mnuWindow->actions();
+    ASSERT_EQ(items.size(), 5); // Cascade, Tile, a separator, then the windows
+    items.remove(0, 3);
     EXPECT_EQ(items[0]->text().toStdString(), dir.file("a.chk"));
     EXPECT_EQ(items[1]->text().toStdString(), dir.file("b.chk"));
     EXPECT_FALSE(items[0]->isChecked());

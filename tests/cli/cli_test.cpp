@@ -47,6 +47,36 @@ TEST(CliTest, InfoDescribesARealMap) {
     EXPECT_NE(json.out.find("\"isomLayoutLength\": 58760"), std::string::npos);
 }
 
+// The chunk length is what was read; a trailing fragment shorter than a section header is
+// written back as a whole header, which only the joined length shows.
+TEST(CliTest, InfoGivesTheBytesReadAsTheChunkLength) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* text;
+        const char* json;
+    };
+    const std::string dim("DIM \x04\0\0\0\x40\0\x40\0", 12);
+    const Case cases[] = {
+        {"two.chk", "ab", "chunk data: 2 bytes in 1 sections (joined length 8 bytes)",
+         "\"chunkLength\": 2, \"joinedLength\": 8"},
+        {"whole.chk", dim, "chunk data: 12 bytes in 1 sections\n",
+         "\"chunkLength\": 12, \"joinedLength\": 12"},
+        {"tail.chk", dim + "ISO", "chunk data: 15 bytes in 2 sections (joined length 20 bytes)",
+         "\"chunkLength\": 15, \"joinedLength\": 20"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        test::WriteFileBytes(dir.file(c.name), c.bytes);
+        const auto text = RunProgram("tessary-cli", {"info", dir.file(c.name)});
+        ASSERT_EQ(text.exitStatus, 0) << c.name << text.err;
+        EXPECT_NE(text.out.find(c.text), std::string::npos) << c.name << "\n" << text.out;
+        const auto json = RunProgram("tessary-cli", {"info", "--json", dir.file(c.name)});
+        ASSERT_EQ(json.exitStatus, 0) << c.name;
+        EXPECT_NE(json.out.find(c.json), std::string::npos) << c.name << "\n" << json.out;
+    }
+}
+
 TEST(CliTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
     test::TempDir dir;
     const auto missing = RunProgram("tessary-cli", {"info", dir.file("missing.scx")});

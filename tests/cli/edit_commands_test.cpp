@@ -290,5 +290,40 @@ TEST_F(EditCommandsTest, RepairNeedsASizeWhenTheResizedMapHasNone) {
     EXPECT_EQ(ReadFileBytes(resized), Section("ISOM", "x"));
 }
 
+// --fill is the ticked check box: the section read from the original is filled, keeping its
+// length, whatever size the other editor gave the map, with the four fill values.
+TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections) {
+    const std::string original = File("original.chk", kMap);
+    const std::string resized = File("resized.chk", kResized);
+    ASSERT_EQ(Run(RunRepair, {original, resized, "--fill", "--tile", "2", "--tile-flags", "3",
+                              "--border", "5", "--border-flags", "4"}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(ReadFileBytes(resized),
+              Replaced(kResized, RepeatFill(static_cast<std::int32_t>(kIsom.size()), "\x23\x45")));
+    EXPECT_NE(out.str().find("filled"), std::string::npos) << out.str();
+    EXPECT_EQ(ReadFileBytes(original), kMap);
+
+    // No size is needed, so a resized map without "DIM " is no obstacle.
+    const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
+    ASSERT_EQ(Run(RunRepair, {original, noDim, "--fill"}), ExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(noDim),
+              Section("ISOM", RepeatFill(static_cast<std::int32_t>(kIsom.size()),
+                                         std::string("\x10\x00", 2))));
+}
+
+TEST_F(EditCommandsTest, RepairFillRefusesASizeAndAValue) {
+    const std::string original = File("original.chk", kMap);
+    const std::string resized = File("resized.chk", kResized);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{original, resized, "--fill", "--size", "6x3"},
+          std::vector<std::string>{original, resized, "--fill=1"},
+          std::vector<std::string>{original, resized, "--fill", "--tile", "16"}}) {
+        EXPECT_EQ(Run(RunRepair, args), ExitUsage) << args.back();
+        EXPECT_FALSE(err.str().empty());
+        EXPECT_EQ(ReadFileBytes(resized), kResized);
+    }
+}
+
 } // namespace
 } // namespace tessary::cli

@@ -1,0 +1,107 @@
+#include "app/main_window.h"
+
+#include "app/map_window.h"
+#include "app_fakes.h"
+#include "platform/registry_file_store.h"
+#include "scenario/byte_codec.h"
+#include "settings/recent_files.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tessary {
+namespace {
+
+class RecentFilesMenuTest : public ::testing::Test {
+protected:
+    RecentFilesMenuTest() { window.UseRecentFiles(&store); }
+
+    std::string WriteMap(const std::string& name) {
+        const std::string path = dir.file(name);
+        test::WriteFileBytes(path, "DIM " + NumToBytes(4, 0, 4) + NumToBytes(64, 0, 2) +
+                                       NumToBytes(64, 0, 2));
+        return path;
+    }
+    QStringList FileMenu() {
+        window.RebuildRecentFiles();
+        QStringList texts;
+        for (QAction* item : window.mnuFile->actions()) {
+            texts << (item->isSeparator() ? "-" : item->text());
+        }
+        return texts;
+    }
+
+    test::TempDir dir;
+    RegistryFileStore store{dir.file("registry.reg")};
+    test::TestServices t;
+    MainWindow window{t.services};
+};
+
+TEST_F(RecentFilesMenuTest, FilesOpenedAreListedAboveExitNewestFirst) {
+    EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...", "-", "E&xit"}));
+    const std::string a = WriteMap("a.chk");
+    const std::string b = WriteMap("R&D.chk");
+    t.cd.answers = {a};
+    window.Open();
+    window.OpenFile(b);
+    window.OpenFile(dir.file("missing.chk")); // not opened, so not listed
+    QString shownB = QString::fromStdString(b);
+    shownB.replace("&", "&&");
+    EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...", "-", "&1 " + shownB,
+                                       "&2 " + QString::fromStdString(a), "-", "E&xit"}));
+    EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{b, a}));
+
+    // Kept in the store: a new frame lists them too, and choosing one opens it.
+    MainWindow next{t.services};
+    next.UseRecentFiles(&store);
+    ASSERT_EQ(next.RecentFileItems().size(), 3u);
+    next.RecentFileItems()[1]->trigger();
+    ASSERT_EQ(next.Maps().size(), 1u);
+    EXPECT_EQ(next.Maps()[0]->Caption(), a);
+    EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{a, b}));
+}
+
+TEST_F(RecentFilesMenuTest, AMissingFileGetsTheMessageAndLeavesTheList) {
+    const std::string a = WriteMap("a.chk");
+    const std::string b = WriteMap("b.chk");
+    window.OpenFile(a);
+    window.OpenFile(b);
+    std::filesystem::remove(a);
+    t.messages.shown.clear();
+    window.RecentFileItems()[1]->trigger();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find(a), std::string::npos);
+    EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{b}));
+    EXPECT_EQ(window.RecentFileItems().size(), 2u);
+
+    // A file that is there but cannot be read stays: it may be readable later.
+    test::WriteFileBytes(b, "");
+    std::filesystem::permissions(b, std::filesystem::perms::none);
+    const bool unreadable = !std::ifstream(b).is_open();
+    window.RecentFileItems()[0]->trigger();
+    if (unreadable) {
+        EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{b}));
+    }
+    std::filesystem::permissions(b, std::filesystem::perms::owner_all);
+}
+
+TEST_F(RecentFilesMenuTest, ALongPathKeepsItsFileNameInTheMenu) {
+    const std::string folder = dir.file(std::string(150, 'f'));
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/the map.chk";
+    test::WriteFileBytes(path, "DIM " + NumToBytes(4, 0, 4) + NumToBytes(64, 0, 2) +
+                                   NumToBytes(64, 0, 2));
+    window.OpenFile(path);
+    const QString text = window.RecentFileItems()[0]->text();
+    EXPECT_TRUE(text.endsWith("/the map.chk")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.toStdString();
+    EXPECT_EQ(window.RecentFileItems()[0]->toolTip().toStdString(), path);
+}
+
+} // namespace
+} // namespace tessary

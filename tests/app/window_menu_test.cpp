@@ -1,0 +1,124 @@
+#include "app/main_window.h"
+
+#include "app/close_keys.h"
+
+#include "app/map_window.h"
+#include "app/number_box.h"
+#include "app_fakes.h"
+#include "scenario/byte_codec.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tessary {
+namespace {
+
+std::string Dim(int width, int height) {
+    return "DIM " + NumToBytes(4, 0, 4) + NumToBytes(width, 0, 2) + NumToBytes(height, 0, 2);
+}
+
+class WindowMenuTest : public ::testing::Test {
+protected:
+    MapWindow* Open(const std::string& name) {
+        const std::string path = dir.file(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        test::WriteFileBytes(path, Dim(64, 64));
+        return window.OpenFile(path);
+    }
+    void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    test::TempDir dir;
+    test::TestServices t;
+    MainWindow window{t.services};
+};
+
+// Where the platform closes with Ctrl+W only (the X11 binding), Ctrl+F4 is added; a key the
+// close item has already is not bound again.
+TEST(CloseKeys, TheMapWindowsCloseItemGetsBoth) {
+    const QKeySequence f4(Qt::CTRL | Qt::Key_F4);
+    const QKeySequence w(Qt::CTRL | Qt::Key_W);
+    struct Case {
+        QList<QKeySequence> platform;
+        QList<QKeySequence> expected;
+    };
+    const Case cases[] = {
+        {{w}, {w, f4}},
+        {{f4, w}, {f4, w}},
+        {{}, {f4, w}},
+        {{f4}, {f4, w}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithMapCloseKeys(c.platform), c.expected)
+            << QKeySequence::listToString(c.platform).toStdString();
+    }
+}
+
+TEST_F(WindowMenuTest, CtrlF4AndCtrlWCloseTheActiveMapWindow) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        MapWindow* first = Open("a.chk");
+        MapWindow* second = Open("b.chk");
+        ASSERT_TRUE(first && second);
+        QAction* close = window.Area()->currentSubWindow()->systemMenu()->actions().constLast();
+        EXPECT_TRUE(close->shortcuts().contains(keys));
+        second->NewWid->setFocus();
+        QTest::keySequence(QApplication::focusWidget(), keys);
+        Settle();
+        ASSERT_EQ(window.Maps().size(), 1u) << keys.toString().toStdString();
+        EXPECT_EQ(window.Maps()[0], first);
+        window.Area()->closeAllSubWindows();
+        Settle();
+    }
+}
+
+// Cascade and Tile come first, then the windows by caption, each "&" shown as itself.
+TEST_F(WindowMenuTest, CascadeAndTileAboveTheLiteralCaptions) {
+    const auto texts = [this] {
+        window.RebuildWindowMenu();
+        QStringList list;
+        for (QAction* item : window.mnuWindow->actions()) {
+            list << (item->isSeparator() ? "-" : item->text());
+        }
+        return list;
+    };
+    EXPECT_EQ(texts(), (QStringList{"&Cascade", "&Tile"}));
+    EXPECT_FALSE(window.mnuWCascade->isEnabled());
+
+    MapWindow* map = Open("Tom & Jerry/R&D map.chk");
+    ASSERT_NE(map, nullptr);
+    const QString caption = QString::fromStdString(dir.file("Tom & Jerry/R&D map.chk"));
+    QString shown = caption;
+    shown.replace("&", "&&");
+    EXPECT_EQ(texts(), (QStringList{"&Cascade", "&Tile", "-", shown}));
+    EXPECT_TRUE(window.mnuWTile->isEnabled());
+    // The caption itself keeps its single "&"s: it is the file's path.
+    EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle(), caption);
+    EXPECT_EQ(map->windowTitle(), caption);
+}
+
+TEST_F(WindowMenuTest, CascadeAndTileArrangeTheMapWindows) {
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open("a.chk");
+    Open("b.chk");
+    const auto subs = window.Area()->subWindowList();
+    window.RebuildWindowMenu();
+    window.mnuWCascade->trigger();
+    EXPECT_LT(subs[0]->pos().x(), subs[1]->pos().x());
+    EXPECT_LT(subs[0]->pos().y(), subs[1]->pos().y());
+    window.mnuWTile->trigger();
+    EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+}
+
+} // namespace
+} // namespace tessary
