@@ -58,7 +58,7 @@ void PrintText(const MapInfo& info, std::ostream& out) {
     }
     out << "  sections (name, declared length, bytes present):\n";
     for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
-        const SectRec& rec = info.sects.Slot(i);
+        const SectView rec = info.sects.Slot(i);
         out << "    \"" << Printable(rec.ID, false) << "\" " << rec.Size << " " << rec.Data.size()
             << "\n";
     }
@@ -78,7 +78,7 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
     }
     out << ", \"sections\": [";
     for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
-        const SectRec& rec = info.sects.Slot(i);
+        const SectView rec = info.sects.Slot(i);
         out << (i > 1 ? ", " : "") << "{\"name\": \"" << Printable(rec.ID, true)
             << "\", \"size\": " << rec.Size << ", \"present\": " << rec.Data.size() << "}";
     }
@@ -122,7 +122,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         info.height = doc.MapHei;
         info.sects = std::move(doc.Sects());
         info.headerOffset = FindMpqHeader(context.fs, path);
-        info.chunkLength = info.sects.JoinSects().size();
+        info.chunkLength = info.sects.JoinedLength();
         std::int32_t isomSlot = 0;
         info.sects.FindSect("ISOM", isomSlot);
         info.hasIsom = isomSlot != 0;

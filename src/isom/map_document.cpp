@@ -81,7 +81,7 @@ Status MapDocument::Repair(const IsomEditParams& params, const std::string& chan
 IsomLayout MapDocument::DimLayout() const {
     std::int32_t slot = 0;
     sects_.FindSect(kDim, slot);
-    const std::string& dim = sects_.Slot(slot).Data;
+    const std::string dim(sects_.Slot(slot).Data);
     return {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
             static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))};
 }

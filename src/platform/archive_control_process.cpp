@@ -2,6 +2,7 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "platform/child_process.h"
+#include "scenario/chunk_limit.h"
 #include "scenario/path_text.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
+    limits.maxOutputBytes = MaxChunkBytes;
     ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits);
     switch (run.outcome) {
     case Outcome::Exited:
@@ -110,7 +112,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
         return Status::Fail("The archive helper did not answer within " + DurationText(timeout_) +
                             "; the archive is probably damaged");
     case Outcome::OutputTooLarge:
-        return Status::Fail("The archive helper wrote more data than any scenario holds");
+        return Status::Fail(std::string("The archive's scenario data is larger than the ") +
+                            MaxChunkText + " a scenario can hold");
     case Outcome::NotStarted:
         return Status::Fail("The archive helper " + helperPath_ + " cannot be started (" +
                             run.error + ")");

@@ -1,5 +1,6 @@
 #include "scenario/scenario_io.h"
 
+#include "scenario/chunk_limit.h"
 #include "scenario/mpq_header.h"
 #include "scenario/safe_write.h"
 
@@ -22,6 +23,10 @@ Status CouldNotSave(const std::string& path, const std::string& reason) {
 Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
     std::unique_ptr<ReadableFile> file;
     Status status = fs.OpenForReading(path, file);
+    if (status && file->Length() > MaxChunkBytes) {
+        status = Status::Fail(std::string("it is larger than the ") + MaxChunkText +
+                              " a scenario can hold");
+    }
     if (status) {
         status = file->ReadAt(0, static_cast<std::size_t>(file->Length()), bytes);
     }
@@ -117,7 +122,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             return result;
         }
     }
-    sects.SplitSects(chunk);
+    sects.SplitSects(std::move(chunk));
     result.outcome = ReadOutcome::Read;
     return result;
 }
