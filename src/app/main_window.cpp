@@ -4,6 +4,7 @@
 #include "app/map_window.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
+#include "scenario/out_of_memory.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -120,8 +121,15 @@ std::vector<MapWindow*> MainWindow::Maps() const {
 }
 
 MapWindow* MainWindow::OpenFile(const std::string& path) {
-    auto map = std::make_unique<MapWindow>(services_, path);
-    if (const Status status = map->LoadMap(); !status) {
+    std::unique_ptr<MapWindow> map;
+    Status status;
+    try {
+        map = std::make_unique<MapWindow>(services_, path);
+        status = map->LoadMap();
+    } catch (const std::bad_alloc&) {
+        status = NotEnoughMemoryToOpen(path);
+    }
+    if (!status) {
         services_.messages.Show(this, status.reason(), MessageIcon::Critical);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "platform/posix_process_environment.h"
 #include "tessary_version.h"
 
+#include <new>
 #include <ostream>
 
 namespace tessary::cli {
@@ -85,7 +86,13 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ProcessArchiveControl mpq(
             ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
         CliContext context{fs, mpq};
-        return command.run(context, rest, out, err);
+        try {
+            return command.run(context, rest, out, err);
+        } catch (const std::bad_alloc&) {
+            // The commands name the file themselves; this is for memory that ran out elsewhere.
+            err << "tessary-cli " << command.name << ": there is not enough memory to finish.\n";
+            return ExitFileError;
+        }
     }
     err << "tessary-cli: unknown command \"" << args[0] << "\". Try tessary-cli --help.\n";
     return ExitUsage;

@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
+#include "scenario/out_of_memory.h"
 #include "scenario/scenario_io.h"
 
+#include <new>
 #include <ostream>
 
 namespace tessary::cli {
@@ -15,13 +17,21 @@ int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostre
     const std::string& source = args[0];
     const std::string& target = args.size() == 2 ? args[1] : source;
     SectionList sects;
-    const ReadResult read = ReadSects(context.fs, context.mpq, source, sects);
-    if (read.outcome != ReadOutcome::Read) {
-        err << read.status.reason() << "\n";
-        return ExitFileError;
-    }
-    if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
-        err << written.reason() << "\n";
+    bool read = false;
+    try {
+        const ReadResult reading = ReadSects(context.fs, context.mpq, source, sects);
+        if (reading.outcome != ReadOutcome::Read) {
+            err << reading.status.reason() << "\n";
+            return ExitFileError;
+        }
+        read = true;
+        if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
+            err << written.reason() << "\n";
+            return ExitFileError;
+        }
+    } catch (const std::bad_alloc&) {
+        err << (read ? NotEnoughMemoryToSave(target) : NotEnoughMemoryToOpen(source)).reason()
+            << "\n";
         return ExitFileError;
     }
     out << "Saved \"" << target << "\".\n";

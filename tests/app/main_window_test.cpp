@@ -243,15 +243,16 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
     map->NewWid->selectAll();
     QTest::keyClick(map->NewWid, Qt::Key_4);
     // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
-    const std::string others = Dim(4, 2) + Section("ISOM", std::string(72, 'z')) +
-                               Section("NEW ", "n");
+    const std::string others =
+        Dim(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
     test::WriteFileBytes(path, others);
     QTest::mouseClick(map->Command2, Qt::LeftButton);
     EXPECT_TRUE(t.messages.shown.empty());
     // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
     std::string expected;
     for (int row = 0; row < 3; ++row) {
-        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) + std::string("\x10\0\x10\0\x10\0\x10\0", 8);
+        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) +
+                    std::string("\x10\0\x10\0\x10\0\x10\0", 8);
     }
     EXPECT_EQ(test::ReadFileBytes(path),
               Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
@@ -270,6 +271,44 @@ TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
     EXPECT_NE(t.messages.shown[0].text.find("gone.chk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path)); // nothing written
     EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
+}
+
+TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) {
+    const std::string path = WriteMap("kept.chk", Dim(64, 64) + Section("ISOM", "abc"));
+    const std::string other = WriteMap("huge.chk", Dim(64, 64));
+    const std::string archive = dir.file("huge.scx");
+    test::WriteFileBytes(archive, test::FakeArchiveControl::Build({{ScenarioEntry, Dim(2, 2)}}));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+
+    const auto expectOneMessage = [&](const std::string& file, const char* says) {
+        ASSERT_EQ(t.messages.shown.size(), 1u) << file;
+        EXPECT_NE(t.messages.shown[0].text.find(says), std::string::npos);
+        EXPECT_NE(t.messages.shown[0].text.find(file), std::string::npos);
+        EXPECT_NE(t.messages.shown[0].text.find("not enough memory"), std::string::npos);
+        EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+        EXPECT_EQ(test::ReadFileBytes(path), Dim(64, 64) + Section("ISOM", "abc"));
+        EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
+        t.messages.shown.clear();
+    };
+    t.fs.failReads = true;
+    EXPECT_EQ(window.OpenFile(other), nullptr);
+    expectOneMessage(other, "Could not open");
+    QTest::mouseClick(map->Command2, Qt::LeftButton); // repair reads the file again
+    expectOneMessage(path, "Could not open");
+    t.fs.failReads = false;
+
+    t.mpq.outOfMemory = true;
+    EXPECT_EQ(window.OpenFile(archive), nullptr);
+    expectOneMessage(archive, "Could not open");
+    t.mpq.outOfMemory = false;
+
+    t.fs.failCreates = true;
+    window.Save();
+    expectOneMessage(path, "Could not save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3); // no temporary left beside the maps
 }
 
 TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {

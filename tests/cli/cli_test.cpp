@@ -60,6 +60,35 @@ TEST(CliTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
 }
 
+// AddressSanitizer reserves far more address space than any limit here leaves.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(CliTest, RunningOutOfMemoryExitsWithTwoAndASentence) {
+    test::TempDir dir;
+    // 8 million empty sections in 64 MiB, under a limit that cannot hold them and their list.
+    const std::string huge = dir.file("huge.chk");
+    std::string empty("EMPT\0\0\0\0", 8), bytes;
+    bytes.reserve(std::size_t{64} << 20);
+    while (bytes.size() < (std::size_t{64} << 20)) {
+        bytes += empty;
+    }
+    test::WriteFileBytes(huge, bytes);
+    bytes = std::string();
+    test::ProgramSetting setting;
+    setting.addressSpaceBytes = std::uint64_t{96} << 20;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", huge},
+          {"save", huge, dir.file("out.chk")},
+          {"fill", huge, dir.file("out.chk"), "--tile", "2"}}) {
+        const auto run = RunProgram("tessary-cli", args, setting);
+        EXPECT_EQ(run.exitStatus, 2) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("not enough memory"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dir.path().string()), std::string::npos) << "names the file";
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk"))) << args[0];
+        EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{64} << 20);
+    }
+}
+#endif
+
 TEST(CliTest, SaveConvertsByTheTargetsEnding) {
     const std::string map = FirstMap("resources.scm");
     if (map.empty()) {
