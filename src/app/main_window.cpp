@@ -5,6 +5,7 @@
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
 #include "scenario/out_of_memory.h"
+#include "scenario/printable_text.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -130,7 +131,7 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
         status = NotEnoughMemoryToOpen(path);
     }
     if (!status) {
-        services_.messages.Show(this, status.reason(), MessageIcon::Critical);
+        services_.messages.Show(this, PrintableName(status.reason()), MessageIcon::Critical);
         return nullptr;
     }
     MapWindow* window = map.release();

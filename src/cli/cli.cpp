@@ -5,6 +5,7 @@
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_process_environment.h"
+#include "scenario/printable_text.h"
 #include "tessary_version.h"
 
 #include <new>
@@ -76,6 +77,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         const Args rest(args.begin() + 1, args.end());
         for (const std::string& arg : rest) {
+            if (arg == "--") {
+                break; // what follows are files, whatever their names
+            }
             if (arg == "--help" || arg == "-h") {
                 out << "Usage: tessary-cli " << command.usage << "\n" << command.summary << "\n";
                 return ExitOk;
@@ -94,7 +98,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
             return ExitFileError;
         }
     }
-    err << "tessary-cli: unknown command \"" << args[0] << "\". Try tessary-cli --help.\n";
+    err << "tessary-cli: unknown command \"" << PrintableName(args[0])
+        << "\". Try tessary-cli --help.\n";
     return ExitUsage;
 }
 
