@@ -144,6 +144,10 @@ Status WriteChunkBytes(FileSystem& fs, ArchiveControl& mpq, const std::string& F
 
 Status WriteSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
                   const SectionList& sects) {
+    // An unchanged list is written from the bytes it holds, without a second copy of them.
+    if (const std::string* unchanged = sects.UnchangedChunk()) {
+        return WriteChunkBytes(fs, mpq, FileName, *unchanged);
+    }
     return WriteChunkBytes(fs, mpq, FileName, sects.JoinSects());
 }
 

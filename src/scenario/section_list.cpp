@@ -146,6 +146,17 @@ std::size_t SectionList::JoinedLength() const {
     return total;
 }
 
+const std::string* SectionList::UnchangedChunk() const {
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < slots_.size(); ++i) {
+        if (slots_[i] != next) { // a record of its own, or not where the split found it
+            return nullptr;
+        }
+        next += 8 + PresentInChunk(slots_[i]);
+    }
+    return next == chunk_.size() ? &chunk_ : nullptr;
+}
+
 std::string SectionList::JoinSects() const {
     std::string out;
     out.reserve(JoinedLength());

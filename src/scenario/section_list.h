@@ -53,6 +53,10 @@ public:
     std::string JoinSects() const;
     // The length JoinSects() gives, without joining.
     std::size_t JoinedLength() const;
+    // The bytes the list was split from when JoinSects() would give exactly them (no section
+    // handed out for changing, inserted or removed), so they can be written without a copy;
+    // otherwise null.
+    const std::string* UnchangedChunk() const;
 
     // Slot access for changing: the section gets a record of its own. A list that was never
     // split gains its scratch slot on first access.

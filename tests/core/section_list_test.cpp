@@ -113,6 +113,7 @@ TEST(SplitSects, RandomWholeHeaderDataRoundTrips) {
         list.SplitSects(bytes);
         EXPECT_EQ(list.SlotCount(), sections + 1);
         EXPECT_EQ(list.JoinSects(), bytes) << "round " << round;
+        EXPECT_NE(list.UnchangedChunk(), nullptr) << "round " << round;
     }
 }
 
@@ -155,6 +156,9 @@ TEST(SectionList, ChangedAndInsertedSectionsJoinBetweenUntouchedOnes) {
     EXPECT_EQ(reading.Slot(2).Data, "xyz");
     EXPECT_EQ(list.JoinSects(), bytes) << "reading changes nothing";
 
+    ASSERT_NE(list.UnchangedChunk(), nullptr);
+    EXPECT_EQ(*list.UnchangedChunk(), bytes);
+
     SectRec& isom = list.Find("ISOM");
     SectRec& unit = list.Slot(3); // handing out one record keeps the other in place
     isom.Data = "longer";
@@ -167,6 +171,7 @@ TEST(SectionList, ChangedAndInsertedSectionsJoinBetweenUntouchedOnes) {
                                  "longer" + Header("TINU", 1) + "u" + Header("CUT ", 9) + "c";
     EXPECT_EQ(list.JoinSects(), expected);
     EXPECT_EQ(list.JoinedLength(), expected.size());
+    EXPECT_EQ(list.UnchangedChunk(), nullptr);
 
     const SectionList copy = list;
     list.DelSect(3);
