@@ -51,6 +51,7 @@ void PrintHelp(std::ostream& out) {
     for (const Command& command : kCommands) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
+    out << "\nAfter \"--\" every argument is a file, even one whose name starts with \"-\".\n";
     out << "\nExit status: 0 success, 1 usage error or value out of range, 2 a file could not "
            "be read or written (nothing was changed).\n";
 }
