@@ -9,6 +9,8 @@
 #include "app/preview_window.h"
 #include "app/twips.h"
 #include "scenario/archive_readiness.h"
+#include "scenario/out_of_memory.h"
+#include "scenario/printable_text.h"
 #include "settings/recent_files.h"
 
 #include <QCloseEvent>
@@ -197,9 +199,16 @@ std::vector<MapWindow*> MainWindow::Maps() const {
 }
 
 MapWindow* MainWindow::OpenFile(const std::string& path) {
-    auto map = std::make_unique<MapWindow>(services_, path);
-    if (const Status status = map->LoadMap(); !status) {
-        services_.messages.Show(this, status.reason(), MessageIcon::Critical);
+    std::unique_ptr<MapWindow> map;
+    Status status;
+    try {
+        map = std::make_unique<MapWindow>(services_, path);
+        status = map->LoadMap();
+    } catch (const std::bad_alloc&) {
+        status = NotEnoughMemoryToOpen(path);
+    }
+    if (!status) {
+        services_.messages.Show(this, PrintableName(status.reason()), MessageIcon::Critical);
         return nullptr;
     }
     MapWindow* window = map.release();

@@ -3,6 +3,7 @@
 
 #include "app/number_box.h"
 #include "app/twips.h"
+#include "scenario/printable_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -160,7 +161,7 @@ bool MapWindow::Repair() {
 
 void MapWindow::Report(const Status& status) {
     if (!status) {
-        services_.messages.Show(this, status.reason(), MessageIcon::Critical);
+        services_.messages.Show(this, PrintableName(status.reason()), MessageIcon::Critical);
     }
 }
 

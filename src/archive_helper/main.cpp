@@ -4,6 +4,7 @@
 #include "archive_helper/helper_protocol.h"
 #include "archive_helper/mpq_archive.h"
 #include "scenario/archive_control.h"
+#include "scenario/chunk_limit.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,7 +48,7 @@ void Has(const std::string& archive, const std::string& entry) {
 
 void Read(const std::string& archive, const std::string& entry) {
     MpqArchive::OpenForReading(archive).ReadEntry(
-        entry, [](const char* data, std::size_t size) { Write(data, size); });
+        entry, [](const char* data, std::size_t size) { Write(data, size); }, MaxChunkBytes);
 }
 
 // Opens the closed archive afresh and compares the stored entry with the disk file, so that a

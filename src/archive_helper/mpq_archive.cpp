@@ -1,5 +1,7 @@
 #include "archive_helper/mpq_archive.h"
 
+#include "scenario/chunk_limit.h"
+
 #include <StormLib.h>
 
 #include <algorithm>
@@ -139,12 +141,17 @@ bool MpqArchive::HasEntry(const std::string& name) {
 }
 
 void MpqArchive::ReadEntry(const std::string& name,
-                           const std::function<void(const char*, std::size_t)>& sink) {
+                           const std::function<void(const char*, std::size_t)>& sink,
+                           std::uint64_t largest) {
     OpenEntry entry(handle_, name);
     DWORD high = 0;
     const DWORD size = SFileGetFileSize(entry.handle(), &high);
     if (size == SFILE_INVALID_SIZE || high != 0) {
         Fail("Cannot find the size of the entry " + Quoted(name));
+    }
+    if (size > largest) {
+        throw ArchiveFailure("The entry " + Quoted(name) + " is larger than the " + MaxChunkText +
+                             " a scenario can hold");
     }
     std::string piece(std::min(size, ReadPieceSize), '\0');
     DWORD left = size;

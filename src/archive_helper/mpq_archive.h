@@ -39,9 +39,11 @@ public:
     ~MpqArchive();
 
     bool HasEntry(const std::string& name);
-    // Hands the entry's bytes to `sink` piece by piece, so no more than one piece is held.
+    // Hands the entry's bytes to `sink` piece by piece, so no more than one piece is held. An
+    // entry longer than `largest` fails before anything is read.
     void ReadEntry(const std::string& name,
-                   const std::function<void(const char*, std::size_t)>& sink);
+                   const std::function<void(const char*, std::size_t)>& sink,
+                   std::uint64_t largest = UINT64_MAX);
     // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
     void AddEntry(const std::string& diskFile, const std::string& name);
     // Every entry; `knownNames` are opened by name first so that entries the list file does not

@@ -5,8 +5,10 @@
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_process_environment.h"
+#include "scenario/printable_text.h"
 #include "tessary_version.h"
 
+#include <new>
 #include <ostream>
 
 namespace tessary::cli {
@@ -55,6 +57,7 @@ void PrintHelp(std::ostream& out) {
     for (const Command& command : kCommands) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
+    out << "\nAfter \"--\" every argument is a file, even one whose name starts with \"-\".\n";
     out << "\nExit status: 0 success, 1 usage error or value out of range, 2 a file could not "
            "be read or written (nothing was changed).\n";
 }
@@ -81,6 +84,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         const Args rest(args.begin() + 1, args.end());
         for (const std::string& arg : rest) {
+            if (arg == "--") {
+                break; // what follows are files, whatever their names
+            }
             if (arg == "--help" || arg == "-h") {
                 out << "Usage: tessary-cli " << command.usage << "\n" << command.summary << "\n";
                 return ExitOk;
@@ -91,9 +97,16 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ProcessArchiveControl mpq(
             ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
         CliContext context{fs, mpq};
-        return command.run(context, rest, out, err);
+        try {
+            return command.run(context, rest, out, err);
+        } catch (const std::bad_alloc&) {
+            // The commands name the file themselves; this is for memory that ran out elsewhere.
+            err << "tessary-cli " << command.name << ": there is not enough memory to finish.\n";
+            return ExitFileError;
+        }
     }
-    err << "tessary-cli: unknown command \"" << args[0] << "\". Try tessary-cli --help.\n";
+    err << "tessary-cli: unknown command \"" << PrintableName(args[0])
+        << "\". Try tessary-cli --help.\n";
     return ExitUsage;
 }
 

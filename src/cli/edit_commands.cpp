@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "isom/map_document.h"
 #include "isom/number_box_rules.h"
+#include "scenario/printable_text.h"
 
 #include <algorithm>
 #include <map>
@@ -52,7 +53,7 @@ bool Parse(const std::string& command, const Args& args, const std::vector<std::
             return false;
         }
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            err << "tessary-cli " << command << ": unknown option \"" << name
+            err << "tessary-cli " << command << ": unknown option \"" << PrintableName(name)
                 << "\". Try tessary-cli " << command << " --help.\n";
             return false;
         }
@@ -171,7 +172,7 @@ std::size_t IsomLength(const MapDocument& doc) {
 }
 
 int FileError(const Status& status, std::ostream& err) {
-    err << status.reason() << "\n";
+    err << PrintableName(status.reason()) << "\n";
     return ExitFileError;
 }
 
@@ -212,11 +213,11 @@ int RunFill(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream&
         return FileError(saved, err);
     }
     if (HasSection(doc, kIsom)) {
-        out << "Filled the ISOM section (" << IsomLength(doc) << " bytes) and saved \"" << target
-            << "\".\n";
+        out << "Filled the ISOM section (" << IsomLength(doc) << " bytes) and saved \""
+            << PrintableName(target) << "\".\n";
     } else {
-        out << "\"" << source << "\" has no ISOM section; saved \"" << target
-            << "\" with its sections unchanged.\n";
+        out << "\"" << PrintableName(source) << "\" has no ISOM section; saved \""
+            << PrintableName(target) << "\" with its sections unchanged.\n";
     }
     return ExitOk;
 }
@@ -277,15 +278,15 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
         return FileError(saved, err);
     }
     if (!HasSection(doc, kIsom)) {
-        out << "\"" << source << "\" has no ISOM section; saved \"" << target
-            << "\" with its sections unchanged.\n";
+        out << "\"" << PrintableName(source) << "\" has no ISOM section; saved \""
+            << PrintableName(target) << "\" with its sections unchanged.\n";
     } else if (before.Width == doc.Layout().Width && before.Height == doc.Layout().Height) {
-        out << "The size is the map's own; saved \"" << target
+        out << "The size is the map's own; saved \"" << PrintableName(target)
             << "\" with the ISOM section unchanged.\n";
     } else {
         out << "Resized the ISOM section from " << before.Width << "x" << before.Height << " to "
             << doc.Layout().Width << "x" << doc.Layout().Height << " (" << IsomLength(doc)
-            << " bytes) and saved \"" << target << "\".\n";
+            << " bytes) and saved \"" << PrintableName(target) << "\".\n";
     }
     return ExitOk;
 }
@@ -332,7 +333,7 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
             return FileError(loaded, err);
         }
         if (!HasSection(other, kDim)) {
-            err << "tessary-cli repair: \"" << resized
+            err << "tessary-cli repair: \"" << PrintableName(resized)
                 << "\" has no \"DIM \" section to take the new size from; give it with --size "
                    "WIDTHxHEIGHT.\n";
             return ExitUsage;
@@ -348,16 +349,18 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
         return FileError(saved, err);
     }
     if (holdsIsom && params.UseNewIsom) {
-        out << "Put the ISOM section of \"" << original << "\", filled (" << IsomLength(doc)
-            << " bytes), into the sections of \"" << resized << "\" and saved \"" << target
-            << "\".\n";
+        out << "Put the ISOM section of \"" << PrintableName(original) << "\", filled ("
+            << IsomLength(doc) << " bytes), into the sections of \"" << PrintableName(resized)
+            << "\" and saved \"" << PrintableName(target) << "\".\n";
     } else if (holdsIsom) {
-        out << "Put the ISOM section of \"" << original << "\" (" << before.Width << "x"
-            << before.Height << "), resized to " << doc.Layout().Width << "x" << doc.Layout().Height
-            << ", into the sections of \"" << resized << "\" and saved \"" << target << "\".\n";
+        out << "Put the ISOM section of \"" << PrintableName(original) << "\" (" << before.Width
+            << "x" << before.Height << "), resized to " << doc.Layout().Width << "x"
+            << doc.Layout().Height << ", into the sections of \"" << PrintableName(resized)
+            << "\" and saved \"" << PrintableName(target) << "\".\n";
     } else {
-        out << "\"" << original << "\" has no ISOM section; saved \"" << target
-            << "\" with the sections of \"" << resized << "\" unchanged.\n";
+        out << "\"" << PrintableName(original) << "\" has no ISOM section; saved \""
+            << PrintableName(target) << "\" with the sections of \"" << PrintableName(resized)
+            << "\" unchanged.\n";
     }
     return ExitOk;
 }

@@ -3,8 +3,8 @@
 
 #include "isom/map_document.h"
 #include "scenario/mpq_header.h"
+#include "scenario/printable_text.h"
 
-#include <cstdio>
 #include <ostream>
 
 namespace tessary::cli {
@@ -23,26 +23,8 @@ struct MapInfo {
     std::uint64_t isomLayoutLength = 0;
 };
 
-// Section names are raw bytes; anything unprintable is shown as an escape.
-std::string Printable(const std::string& bytes, bool json) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        char buffer[8];
-        if (json && (c == '"' || c == '\\')) {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(buffer, sizeof buffer, json ? "\\u%04x" : "\\x%02x", c);
-            out += buffer;
-        }
-    }
-    return out;
-}
-
 void PrintText(const MapInfo& info, std::ostream& out) {
-    out << info.path << "\n";
+    out << PrintableName(info.path) << "\n";
     if (info.headerOffset >= 0) {
         out << "  kind: MPQ archive (header at offset " << info.headerOffset << ")\n";
     } else {
@@ -63,7 +45,7 @@ void PrintText(const MapInfo& info, std::ostream& out) {
     }
     out << "  sections (name, declared length, bytes present):\n";
     for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
-        const SectRec& rec = info.sects.Slot(i);
+        const SectView rec = info.sects.Slot(i);
         out << "    \"" << Printable(rec.ID, false) << "\" " << rec.Size << " " << rec.Data.size()
             << "\n";
     }
@@ -83,7 +65,7 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
     }
     out << ", \"sections\": [";
     for (std::int32_t i = 1; i < info.sects.SlotCount(); ++i) {
-        const SectRec& rec = info.sects.Slot(i);
+        const SectView rec = info.sects.Slot(i);
         out << (i > 1 ? ", " : "") << "{\"name\": \"" << Printable(rec.ID, true)
             << "\", \"size\": " << rec.Size << ", \"present\": " << rec.Data.size() << "}";
     }
@@ -95,11 +77,16 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
 int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
     bool json = false;
     std::vector<std::string> paths;
+    bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (arg == "--json") {
+        if (optionsEnded) {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
             json = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            err << "tessary-cli info: unknown option \"" << arg << "\".\n";
+            err << "tessary-cli info: unknown option \"" << PrintableName(arg) << "\".\n";
             return ExitUsage;
         } else {
             paths.push_back(arg);
@@ -119,7 +106,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         info.path = path;
         MapDocument doc(context.fs, context.mpq, path);
         if (const Status loaded = doc.LoadMap(); !loaded) {
-            err << loaded.reason() << "\n";
+            err << PrintableName(loaded.reason()) << "\n";
             status = ExitFileError;
             continue;
         }
@@ -128,7 +115,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         info.sects = std::move(doc.Sects());
         info.headerOffset = FindMpqHeader(context.fs, path);
         info.chunkLength = doc.ReadLength();
-        info.joinedLength = info.sects.JoinSects().size();
+        info.joinedLength = info.sects.JoinedLength();
         std::int32_t isomSlot = 0;
         info.sects.FindSect("ISOM", isomSlot);
         info.hasIsom = isomSlot != 0;

@@ -1,30 +1,54 @@
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
+#include "scenario/out_of_memory.h"
+#include "scenario/printable_text.h"
 #include "scenario/scenario_io.h"
 
+#include <new>
 #include <ostream>
 
 namespace tessary::cli {
 
 int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args.size() > 2 || args[0].empty() || args[0][0] == '-') {
+    // After "--" every argument is a file, even one that starts with "-".
+    Args files;
+    bool optionsEnded = false;
+    bool usage = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else {
+            usage = usage || (!optionsEnded && files.empty() && !arg.empty() && arg[0] == '-');
+            files.push_back(arg);
+        }
+    }
+    if (usage || files.empty() || files.size() > 2 || files[0].empty()) {
         err << "tessary-cli save: give one scenario file and, optionally, where to save it.\n";
         return ExitUsage;
     }
-    const std::string& source = args[0];
-    const std::string& target = args.size() == 2 ? args[1] : source;
+    const std::string& source = files[0];
+    const std::string& target = files.size() == 2 ? files[1] : source;
     SectionList sects;
-    const ReadResult read = ReadSects(context.fs, context.mpq, source, sects);
-    if (read.outcome != ReadOutcome::Read) {
-        err << read.status.reason() << "\n";
+    bool read = false;
+    try {
+        const ReadResult reading = ReadSects(context.fs, context.mpq, source, sects);
+        if (reading.outcome != ReadOutcome::Read) {
+            err << PrintableName(reading.status.reason()) << "\n";
+            return ExitFileError;
+        }
+        read = true;
+        if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
+            err << PrintableName(written.reason()) << "\n";
+            return ExitFileError;
+        }
+    } catch (const std::bad_alloc&) {
+        err << PrintableName(
+                   (read ? NotEnoughMemoryToSave(target) : NotEnoughMemoryToOpen(source)).reason())
+            << "\n";
         return ExitFileError;
     }
-    if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
-        err << written.reason() << "\n";
-        return ExitFileError;
-    }
-    out << "Saved \"" << target << "\".\n";
+    out << "Saved \"" << PrintableName(target) << "\".\n";
     return ExitOk;
 }
 

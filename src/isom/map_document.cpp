@@ -1,6 +1,9 @@
 #include "isom/map_document.h"
 
 #include "scenario/byte_codec.h"
+#include "scenario/out_of_memory.h"
+
+#include <new>
 
 namespace tessary {
 
@@ -20,21 +23,31 @@ Status MapDocument::WriteSects(const std::string& FileName) {
     return tessary::WriteSects(fs_, mpq_, FileName, sects_);
 }
 
+// Each step below builds what it makes before it replaces anything, so a std::bad_alloc leaves
+// the sections held as they were or as the edit made them, and the file as it was.
 Status MapDocument::LoadMap() {
-    const ReadResult read = ReadSects(caption_);
-    if (read.outcome != ReadOutcome::Read) {
-        return read.status;
+    try {
+        const ReadResult read = ReadSects(caption_);
+        if (read.outcome != ReadOutcome::Read) {
+            return read.status;
+        }
+        readLength_ = read.chunkLength;
+        layout_ = DimLayout();
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemoryToOpen(caption_);
     }
-    readLength_ = read.chunkLength;
-    layout_ = DimLayout();
     MapWid = static_cast<std::int32_t>(layout_.Width);
     MapHei = static_cast<std::int32_t>(layout_.Height);
     return Status::Ok();
 }
 
 Status MapDocument::SaveMap(const IsomEditParams& params) {
-    EditIsom(sects_.Find(kIsom), layout_, params);
-    return WriteSects(caption_);
+    try {
+        EditIsom(sects_.Find(kIsom), layout_, params);
+        return WriteSects(caption_);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemoryToSave(caption_);
+    }
 }
 
 Status MapDocument::Repair(const IsomEditParams& params) {
@@ -43,6 +56,16 @@ Status MapDocument::Repair(const IsomEditParams& params) {
 
 Status MapDocument::Repair(const IsomEditParams& params, const std::string& changedFile,
                            const std::string& target) {
+    bool read = false;
+    try {
+        return RepairWithin(params, changedFile, target, read);
+    } catch (const std::bad_alloc&) {
+        return read ? NotEnoughMemoryToSave(target) : NotEnoughMemoryToOpen(changedFile);
+    }
+}
+
+Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string& changedFile,
+                                 const std::string& target, bool& read) {
     std::int32_t slot = 0;
     sects_.FindSect(kIsom, slot);
     const bool holdsIsom = slot != 0;
@@ -51,11 +74,12 @@ Status MapDocument::Repair(const IsomEditParams& params, const std::string& chan
 
     // Read into a fresh list so that a file that cannot be read leaves this one untouched.
     SectionList reread;
-    const ReadResult read = tessary::ReadSects(fs_, mpq_, changedFile, reread);
-    if (read.outcome == ReadOutcome::Failed) {
-        return read.status;
+    const ReadResult reading = tessary::ReadSects(fs_, mpq_, changedFile, reread);
+    if (reading.outcome == ReadOutcome::Failed) {
+        return reading.status;
     }
-    if (read.outcome == ReadOutcome::Read) {
+    read = true;
+    if (reading.outcome == ReadOutcome::Read) {
         sects_ = std::move(reread);
     }
 
@@ -68,7 +92,7 @@ Status MapDocument::Repair(const IsomEditParams& params, const std::string& chan
     } else {
         // Nothing to put back: the file's own ISOM keeps the layout of its "DIM ", and only a
         // fill applies.
-        if (read.outcome == ReadOutcome::Read) {
+        if (reading.outcome == ReadOutcome::Read) {
             layout_ = DimLayout();
         }
         if (params.UseNewIsom) {
@@ -82,7 +106,7 @@ Status MapDocument::Repair(const IsomEditParams& params, const std::string& chan
 IsomLayout MapDocument::DimLayout() const {
     std::int32_t slot = 0;
     sects_.FindSect(kDim, slot);
-    const std::string& dim = sects_.Slot(slot).Data;
+    const std::string dim(sects_.Slot(slot).Data);
     return {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
             static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))};
 }

@@ -56,6 +56,9 @@ public:
     const IsomLayout& Layout() const { return layout_; }
 
 private:
+    // Repair without the memory guard; `read` turns true once the changed file is read.
+    Status RepairWithin(const IsomEditParams& params, const std::string& changedFile,
+                        const std::string& target, bool& read);
     // The size the "DIM " section of the sections held gives.
     IsomLayout DimLayout() const;
 

@@ -2,11 +2,13 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "platform/child_process.h"
+#include "scenario/chunk_limit.h"
 #include "scenario/path_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -69,6 +71,19 @@ bool ParseEntryLine(std::string_view line, ArchiveEntryInfo& entry) {
            ParseNumber(fields[2], 16, entry.flags);
 }
 
+// The archive library reads a leading "map:", "file://", "flat-file:" and the like as the way to
+// open the file, so the relative name "map:ok.scx" would mean "ok.scx". An absolute path (or
+// one starting with ".") never starts with such a prefix, so a name always means that file.
+std::string PlainFileName(const std::string& path) {
+    const std::filesystem::path given(path);
+    if (path.empty() || given.is_absolute()) {
+        return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    return ec ? JoinPath(".", path) : absolute.string();
+}
+
 Status NotUnderstood() {
     return Status::Fail("The archive helper gave an answer that is not understood");
 }
@@ -91,6 +106,7 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
+    limits.maxOutputBytes = MaxChunkBytes;
     ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits);
     switch (run.outcome) {
     case Outcome::Exited:
@@ -110,7 +126,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
         return Status::Fail("The archive helper did not answer within " + DurationText(timeout_) +
                             "; the archive is probably damaged");
     case Outcome::OutputTooLarge:
-        return Status::Fail("The archive helper wrote more data than any scenario holds");
+        return Status::Fail(std::string("The archive's scenario data is larger than the ") +
+                            MaxChunkText + " a scenario can hold");
     case Outcome::NotStarted:
         return Status::Fail("The archive helper " + helperPath_ + " cannot be started (" +
                             run.error + ")");
@@ -137,7 +154,7 @@ std::int32_t ProcessArchiveControl::ArchiveError() {
 Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive, const std::string& entry,
                                              bool& has) {
     std::string answer;
-    if (Status status = Run({helper::HasCommand, archive, entry}, answer); !status) {
+    if (Status status = Run({helper::HasCommand, PlainFileName(archive), entry}, answer); !status) {
         return status;
     }
     if (answer == helper::YesAnswer || answer == helper::NoAnswer) {
@@ -151,7 +168,8 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
                                               std::int32_t first, std::int32_t count,
                                               std::string& bytes) {
     std::string content;
-    if (Status status = Run({helper::ReadCommand, archive, entry}, content); !status) {
+    if (Status status = Run({helper::ReadCommand, PlainFileName(archive), entry}, content);
+        !status) {
         return status;
     }
     const std::size_t skip = first > 0 ? std::min<std::size_t>(first, content.size()) : 0;
@@ -165,13 +183,14 @@ Status ProcessArchiveControl::ArchiveAddFile(const std::string& archive,
                                              const std::string& diskFile, const std::string& entry,
                                              std::int32_t) {
     std::string ignored;
-    return Run({helper::AddCommand, archive, diskFile, entry}, ignored);
+    return Run({helper::AddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
+               ignored);
 }
 
 Status ProcessArchiveControl::ListEntries(const std::string& archive,
                                           std::vector<ArchiveEntryInfo>& entries) {
     std::string listing;
-    if (Status status = Run({helper::ListCommand, archive}, listing); !status) {
+    if (Status status = Run({helper::ListCommand, PlainFileName(archive)}, listing); !status) {
         return status;
     }
     std::vector<ArchiveEntryInfo> parsed;

@@ -1,5 +1,6 @@
 #include "scenario/scenario_io.h"
 
+#include "scenario/chunk_limit.h"
 #include "scenario/mpq_header.h"
 #include "scenario/safe_write.h"
 
@@ -24,6 +25,10 @@ Status CouldNotSave(const std::string& path, const std::string& reason) {
 Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
     std::unique_ptr<ReadableFile> file;
     Status status = fs.OpenForReading(path, file);
+    if (status && file->Length() > MaxChunkBytes) {
+        status = Status::Fail(std::string("it is larger than the ") + MaxChunkText +
+                              " a scenario can hold");
+    }
     if (status) {
         status = file->ReadAt(0, static_cast<std::size_t>(file->Length()), bytes);
     }
@@ -124,7 +129,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             return result;
         }
     }
-    sects.SplitSects(chunk);
+    sects.SplitSects(std::move(chunk));
     result.outcome = ReadOutcome::Read;
     result.chunkLength = chunk.size();
     return result;
@@ -147,6 +152,10 @@ Status WriteChunkBytes(FileSystem& fs, ArchiveControl& mpq, const std::string& F
 
 Status WriteSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,
                   const SectionList& sects) {
+    // An unchanged list is written from the bytes it holds, without a second copy of them.
+    if (const std::string* unchanged = sects.UnchangedChunk()) {
+        return WriteChunkBytes(fs, mpq, FileName, *unchanged);
+    }
     return WriteChunkBytes(fs, mpq, FileName, sects.JoinSects());
 }
 

@@ -5,6 +5,7 @@
 #include "recording_shell.h"
 #include "support/fake_archive_control.h"
 #include "support/fake_environment.h"
+#include "support/out_of_memory_file_system.h"
 
 #include <deque>
 #include <optional>
@@ -51,7 +52,7 @@ struct AppEnvironment : FakeEnvironment {
 
 // The services of a main window under test, with counters for the settings hooks.
 struct TestServices {
-    PosixFileSystem fs;
+    OutOfMemoryFileSystem fs;
     FakeArchiveControl mpq;
     AppEnvironment environment;
     ScriptedFileDialog cd;

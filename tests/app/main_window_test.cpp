@@ -276,6 +276,44 @@ TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
     EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
 }
 
+TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) {
+    const std::string path = WriteMap("kept.chk", Dim(64, 64) + Section("ISOM", "abc"));
+    const std::string other = WriteMap("huge.chk", Dim(64, 64));
+    const std::string archive = dir.file("huge.scx");
+    test::WriteFileBytes(archive, test::FakeArchiveControl::Build({{ScenarioEntry, Dim(2, 2)}}));
+    MapWindow* map = window.OpenFile(path);
+    ASSERT_NE(map, nullptr);
+
+    const auto expectOneMessage = [&](const std::string& file, const char* says) {
+        ASSERT_EQ(t.messages.shown.size(), 1u) << file;
+        EXPECT_NE(t.messages.shown[0].text.find(says), std::string::npos);
+        EXPECT_NE(t.messages.shown[0].text.find(file), std::string::npos);
+        EXPECT_NE(t.messages.shown[0].text.find("not enough memory"), std::string::npos);
+        EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+        EXPECT_EQ(test::ReadFileBytes(path), Dim(64, 64) + Section("ISOM", "abc"));
+        EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
+        t.messages.shown.clear();
+    };
+    t.fs.failReads = true;
+    EXPECT_EQ(window.OpenFile(other), nullptr);
+    expectOneMessage(other, "Could not open");
+    QTest::mouseClick(map->Command2, Qt::LeftButton); // repair reads the file again
+    expectOneMessage(path, "Could not open");
+    t.fs.failReads = false;
+
+    t.mpq.outOfMemory = true;
+    EXPECT_EQ(window.OpenFile(archive), nullptr);
+    expectOneMessage(archive, "Could not open");
+    t.mpq.outOfMemory = false;
+
+    t.fs.failCreates = true;
+    window.Save();
+    expectOneMessage(path, "Could not save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              3); // no temporary left beside the maps
+}
+
 TEST(StartUpTest, NotReadyArchiveControlEndsBeforeTheWindow) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {0x85000003u, "Wrong version of StarEdit.exe.  Need SC/BW 1.07"},

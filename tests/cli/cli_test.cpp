@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tessary {
@@ -89,6 +90,117 @@ TEST(CliTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
     EXPECT_EQ(badTarget.exitStatus, 2);
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
 }
+
+TEST(CliTest, NamesThatLookLikeStreamPrefixesMeanThatFile) {
+    test::TempDir dir;
+    const std::string mine = std::string("DIM \x04\0\0\0\x40\0\x40\0", 12);
+    const std::string decoy = std::string("DIM \x04\0\0\0\x20\0\x20\0", 12);
+    test::WriteFileBytes(dir.file("mine.chk"), mine);
+    test::WriteFileBytes(dir.file("decoy.chk"), decoy);
+    std::filesystem::create_directory(dir.file("file:"));
+    test::ProgramSetting here;
+    here.workingFolder = dir.path().string();
+    // What the archive library would open in place of each name.
+    ASSERT_EQ(RunProgram("tessary-cli", {"save", "decoy.chk", "ok.scx"}, here).exitStatus, 0);
+    for (const std::string name : {"map:ok.scx", "flat-file:ok.scx", "file://ok.scx"}) {
+        const auto saved = RunProgram("tessary-cli", {"save", "mine.chk", name}, here);
+        ASSERT_EQ(saved.exitStatus, 0) << name << ": " << saved.err;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+        std::filesystem::remove(dir.file("out.chk"));
+        const auto exported = RunProgram("tessary-cli", {"save", name, "out.chk"}, here);
+        ASSERT_EQ(exported.exitStatus, 0) << name << ": " << exported.err;
+        EXPECT_EQ(test::ReadFileBytes(dir.file("out.chk")), mine) << name;
+        const auto info = RunProgram("tessary-cli", {"info", name}, here);
+        EXPECT_NE(info.out.find("64 x 64"), std::string::npos) << name << ": " << info.out;
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir.file("decoy.chk")), decoy);
+}
+
+TEST(CliTest, EveryCommandTakesFilesAfterADoubleDash) {
+    test::TempDir dir;
+    test::ProgramSetting here;
+    here.workingFolder = dir.path().string();
+    const std::string map = std::string("DIM \x04\0\0\0\x02\0\x02\0", 12) + "ISOM" +
+                            std::string("\x30\0\0\0", 4) + std::string(48, '\x10');
+    test::WriteFileBytes(dir.file("-rf.chk"), map);
+    test::WriteFileBytes(dir.file("-o.chk"), map);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", "--", "-rf.chk"},
+        {"info", "--json", "--", "-rf.chk"},
+        {"save", "--", "-rf.chk"},
+        {"save", "--", "-rf.chk", "-copy.scx"},
+        {"fill", "--tile", "2", "--", "-rf.chk"},
+        {"resize", "--size", "4x2", "--", "-rf.chk", "-big.chk"},
+        {"repair", "--", "-o.chk", "-rf.chk", "-fixed.chk"},
+    };
+    for (const auto& args : commands) {
+        const auto run = RunProgram("tessary-cli", args, here);
+        EXPECT_EQ(run.exitStatus, 0) << args[0] << " " << args.size() << ": " << run.err;
+        EXPECT_NE(run.out.find(args.back()), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("-copy.scx")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("-big.chk")));
+    // Before "--" a name with a dash is still an option.
+    EXPECT_EQ(RunProgram("tessary-cli", {"info", "-rf.chk"}, here).exitStatus, 1);
+    EXPECT_EQ(RunProgram("tessary-cli", {"save", "-rf.chk"}, here).exitStatus, 1);
+    // "--help" after "--" is a file name, not a request for help.
+    const auto help = RunProgram("tessary-cli", {"info", "--", "--help"}, here);
+    EXPECT_EQ(help.exitStatus, 2);
+    EXPECT_NE(help.err.find("--help"), std::string::npos);
+}
+
+TEST(CliTest, FileNamesWithControlCharactersAreEchoedEscaped) {
+    test::TempDir dir;
+    const std::string name = "red\x1b[31m\nline\x07.chk";
+    const std::string shown = "red\\x1b[31m\\x0aline\\x07.chk";
+    const auto missing = RunProgram("tessary-cli", {"info", dir.file(name)});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find(shown), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+
+    test::WriteFileBytes(dir.file(name), std::string("DIM \x04\0\0\0\x40\0\x40\0", 12));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", dir.file(name)},
+                                                 {"save", dir.file(name)},
+                                                 {"fill", dir.file(name)},
+                                                 {"nonsense\x1b"}}) {
+        const auto run = RunProgram("tessary-cli", args);
+        const std::string all = run.out + run.err;
+        EXPECT_NE(all.find(args.size() > 1 ? shown : "nonsense\\x1b"), std::string::npos)
+            << args[0] << ": " << all;
+        EXPECT_EQ(all.find('\x1b'), std::string::npos) << args[0];
+        EXPECT_EQ(all.find('\x07'), std::string::npos) << args[0];
+    }
+}
+
+// AddressSanitizer reserves far more address space than any limit here leaves.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(CliTest, RunningOutOfMemoryExitsWithTwoAndASentence) {
+    test::TempDir dir;
+    // 8 million empty sections in 64 MiB, under a limit that cannot hold them and their list.
+    const std::string huge = dir.file("huge.chk");
+    std::string empty("EMPT\0\0\0\0", 8), bytes;
+    bytes.reserve(std::size_t{64} << 20);
+    while (bytes.size() < (std::size_t{64} << 20)) {
+        bytes += empty;
+    }
+    test::WriteFileBytes(huge, bytes);
+    bytes = std::string();
+    test::ProgramSetting setting;
+    setting.addressSpaceBytes = std::uint64_t{96} << 20;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", huge},
+          {"save", huge, dir.file("out.chk")},
+          {"fill", huge, dir.file("out.chk"), "--tile", "2"}}) {
+        const auto run = RunProgram("tessary-cli", args, setting);
+        EXPECT_EQ(run.exitStatus, 2) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("not enough memory"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dir.path().string()), std::string::npos) << "names the file";
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk"))) << args[0];
+        EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{64} << 20);
+    }
+}
+#endif
 
 TEST(CliTest, SaveConvertsByTheTargetsEnding) {
     const std::string map = FirstMap("resources.scm");

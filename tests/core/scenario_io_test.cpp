@@ -1,6 +1,7 @@
 #include "scenario/scenario_io.h"
 
 #include "scenario/byte_codec.h"
+#include "scenario/chunk_limit.h"
 #include "support/fake_archive_control.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
@@ -58,6 +59,19 @@ TEST_F(ScenarioIoTest, EmptyFileGivesOnlyTheScratchSlot) {
     SectionList list;
     EXPECT_EQ(ReadSects(fs, mpq, dir.file("empty.chk"), list).outcome, ReadOutcome::Read);
     EXPECT_EQ(list.SlotCount(), 1);
+}
+
+TEST_F(ScenarioIoTest, RawFileOverTheLimitIsRefusedBeforeItIsRead) {
+    const std::string path = dir.file("huge.chk");
+    test::WriteFileBytes(path, kChunk);
+    std::filesystem::resize_file(path, MaxChunkBytes + 1); // sparse: costs no disk
+    SectionList list;
+    list.SplitSects(kChunk);
+    const ReadResult read = ReadSects(fs, mpq, path, list);
+    EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+    EXPECT_EQ(read.status.reason(), "Could not open \"" + path +
+                                        "\": it is larger than the 512 MiB a scenario can hold.");
+    EXPECT_EQ(list.JoinSects(), kChunk);
 }
 
 TEST_F(ScenarioIoTest, ArchiveWithoutScenarioEntryLeavesTheListAsItWas) {

@@ -113,6 +113,7 @@ TEST(SplitSects, RandomWholeHeaderDataRoundTrips) {
         list.SplitSects(bytes);
         EXPECT_EQ(list.SlotCount(), sections + 1);
         EXPECT_EQ(list.JoinSects(), bytes) << "round " << round;
+        EXPECT_NE(list.UnchangedChunk(), nullptr) << "round " << round;
     }
 }
 
@@ -144,6 +145,40 @@ TEST(InsSectDelSect, MoveSectionsAsSlotsShift) {
     list.DelSect(1);
     EXPECT_EQ(Ids(list), "AAAA|BBBB|");
     EXPECT_EQ(list.JoinSects(), Header("AAAA", 0) + Header("BBBB", 0));
+}
+
+TEST(SectionList, ChangedAndInsertedSectionsJoinBetweenUntouchedOnes) {
+    const std::string bytes = Header("VER ", 2) + "ab" + Header("ISOM", 3) + "xyz" +
+                              Header("UNIT", 1) + "u" + Header("CUT ", 9) + "c";
+    SectionList list;
+    list.SplitSects(bytes);
+    const SectionList& reading = list;
+    EXPECT_EQ(reading.Slot(2).Data, "xyz");
+    EXPECT_EQ(list.JoinSects(), bytes) << "reading changes nothing";
+
+    ASSERT_NE(list.UnchangedChunk(), nullptr);
+    EXPECT_EQ(*list.UnchangedChunk(), bytes);
+
+    SectRec& isom = list.Find("ISOM");
+    SectRec& unit = list.Slot(3); // handing out one record keeps the other in place
+    isom.Data = "longer";
+    isom.Size = 6;
+    unit.ID = "TINU";
+    list.InsSect("NEW ", 2);
+    EXPECT_EQ(reading.Slot(3).Data, "longer");
+    EXPECT_EQ(Ids(list), "VER |NEW |ISOM|TINU|CUT |");
+    const std::string expected = Header("VER ", 2) + "ab" + Header("NEW ", 0) + Header("ISOM", 6) +
+                                 "longer" + Header("TINU", 1) + "u" + Header("CUT ", 9) + "c";
+    EXPECT_EQ(list.JoinSects(), expected);
+    EXPECT_EQ(list.JoinedLength(), expected.size());
+    EXPECT_EQ(list.UnchangedChunk(), nullptr);
+
+    const SectionList copy = list;
+    list.DelSect(3);
+    list.Slot(1).Data = "zz";
+    EXPECT_EQ(copy.JoinSects(), expected) << "a copy keeps its own sections";
+    EXPECT_EQ(list.JoinSects(), Header("VER ", 2) + "zz" + Header("NEW ", 0) + Header("TINU", 1) +
+                                    "u" + Header("CUT ", 9) + "c");
 }
 
 TEST(SectionList, NeverSplitListAnswersWithTheScratchSlot) {

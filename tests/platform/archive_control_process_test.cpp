@@ -80,7 +80,8 @@ TEST_F(FakeHelperTest, MissingHelperIsNotReady) {
 TEST_F(FakeHelperTest, ArgumentsReachTheHelperUnchangedWithoutAShell) {
     ProcessArchiveControl control(Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$#\""));
     std::string bytes;
-    const std::string archive = "a b;$(touch x)*'\".scx";
+    // Absolute, as the control hands every name on (a relative one is made absolute).
+    const std::string archive = dir_.file("a b;$(touch x)*'\".scx");
     ASSERT_TRUE(control.ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes).ok());
     EXPECT_EQ(bytes, "read|" + archive + "|staredit\\scenario.chk|3");
     EXPECT_FALSE(std::filesystem::exists("x"));

@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 
 #include <filesystem>
+#include <new>
 
 namespace tessary::test {
 
@@ -61,6 +62,9 @@ Status FakeArchiveControl::ArchiveHasFile(const std::string& archive, const std:
 
 Status FakeArchiveControl::ArchiveReadFile(const std::string& archive, const std::string& entry,
                                            std::int32_t, std::int32_t, std::string& bytes) {
+    if (outOfMemory) {
+        throw std::bad_alloc();
+    }
     std::map<std::string, std::string> entries;
     if (!Parse(ReadFileBytes(archive), entries) || !entries.count(entry)) {
         return Status::Fail("the archive is damaged");

@@ -25,7 +25,8 @@ public:
     bool ready = true;
     std::int32_t error = 0;
     bool failAdd = false;
-    bool corruptAdd = false; // stores different bytes than asked
+    bool corruptAdd = false;  // stores different bytes than asked
+    bool outOfMemory = false; // reading an entry throws std::bad_alloc, as a huge one would
     int adds = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,53 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramSetting& setting) {
+    TempDir dir;
+    const std::string outPath = dir.file("out");
+    const std::string errPath = dir.file("err");
+    const std::string path = std::string(TESSARY_BIN_DIR) + "/" + program;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    ProgramResult result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(126);
+        }
+        if (!setting.workingFolder.empty() && chdir(setting.workingFolder.c_str()) != 0) {
+            _exit(126);
+        }
+        if (setting.addressSpaceBytes != 0) {
+            const rlimit limit{setting.addressSpaceBytes, setting.addressSpaceBytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(126);
+            }
+        }
+        execve(path.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status)) {
+            result.exitStatus = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+        }
+    }
     result.out = ReadFileBytes(outPath);
     result.err = ReadFileBytes(errPath);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,13 @@ struct ProgramResult {
 
 // Runs a program of the build (from the binaries folder) with the arguments, no shell.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+struct ProgramSetting {
+    std::string workingFolder;           // empty: this process's own
+    std::uint64_t addressSpaceBytes = 0; // a limit on the program's memory; 0: none
+};
+// The same, started in the setting's folder and under its memory limit.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramSetting& setting);
 
 } // namespace tessary::test

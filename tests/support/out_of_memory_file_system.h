@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/posix_file_system.h"
+
+#include <new>
+
+namespace tessary::test {
+
+// The real file system, with reading or creating made to throw std::bad_alloc as they would
+// when a huge file meets a full memory.
+class OutOfMemoryFileSystem : public PosixFileSystem {
+public:
+    bool failReads = false;
+    bool failCreates = false;
+
+    Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override {
+        if (failReads) {
+            throw std::bad_alloc();
+        }
+        return PosixFileSystem::OpenForReading(path, file);
+    }
+    Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override {
+        if (failCreates) {
+            throw std::bad_alloc();
+        }
+        return PosixFileSystem::CreateNew(path, file);
+    }
+};
+
+} // namespace tessary::test
