@@ -129,9 +129,9 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             return result;
         }
     }
+    result.chunkLength = chunk.size();
     sects.SplitSects(std::move(chunk));
     result.outcome = ReadOutcome::Read;
-    result.chunkLength = chunk.size();
     return result;
 }
 

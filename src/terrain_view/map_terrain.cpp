@@ -6,11 +6,10 @@ namespace tessary {
 
 namespace {
 
-const std::string& SectionData(const MapDocument& doc, const std::string& name) {
-    static const std::string none;
+std::string SectionData(const MapDocument& doc, const std::string& name) {
     std::int32_t slot = 0;
     doc.FindSect(name, slot);
-    return slot == 0 ? none : doc.Sects().Slot(slot).Data;
+    return slot == 0 ? std::string() : std::string(doc.Sects().Slot(slot).Data);
 }
 
 } // namespace
@@ -20,7 +19,7 @@ MapTerrain TerrainOf(const MapDocument& doc) {
     terrain.isom = SectionData(doc, "ISOM");
     terrain.isomLayout = doc.Layout();
     terrain.mtxm = SectionData(doc, "MTXM");
-    const std::string& dim = SectionData(doc, "DIM ");
+    const std::string dim = SectionData(doc, "DIM ");
     terrain.width = static_cast<std::uint32_t>(BytesToNum(dim, 1, 2));
     terrain.height = static_cast<std::uint32_t>(BytesToNum(dim, 3, 2));
     return terrain;

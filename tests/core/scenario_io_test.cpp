@@ -69,8 +69,10 @@ TEST_F(ScenarioIoTest, RawFileOverTheLimitIsRefusedBeforeItIsRead) {
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, path, list);
     EXPECT_EQ(read.outcome, ReadOutcome::Failed);
-    EXPECT_EQ(read.status.reason(), "Could not open \"" + path +
-                                        "\": it is larger than the 512 MiB a scenario can hold.");
+    EXPECT_EQ(
+        read.status.reason(),
+        "Could not open \"" + path +
+            "\": it is larger than the 512 MiB a scenario can hold. The file was left as it was.");
     EXPECT_EQ(list.JoinSects(), kChunk);
 }
 
