@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tessary {
@@ -12,6 +13,8 @@ namespace tessary {
 namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
+// What the platform's registry editor writes when it exports, usually as UTF-16LE.
+constexpr const char* kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::size_t kWrapColumn = 76;
 
 bool IsBlank(char c) {
@@ -142,7 +145,7 @@ public:
         if (header.rfind("\xEF\xBB\xBF", 0) == 0) {
             header.erase(0, 3);
         }
-        if (header != kHeader) {
+        if (header != kHeader && header != kUnicodeHeader) {
             return Fail(1, "the first line is not \"REGEDIT4\"");
         }
         for (index_ = 1; index_ < lines_.size(); ++index_) {
@@ -190,14 +193,14 @@ private:
             path.pop_back();
         }
         // A key listed twice is one key; its values are merged.
-        for (std::size_t i = 0; i < document_.keys.size(); ++i) {
-            if (document_.keys[i].root == root && SameRegName(document_.keys[i].path, path)) {
-                current_ = i;
-                return true;
-            }
+        const auto [known, added] = keyIndex_.try_emplace(
+            static_cast<char>('0' + static_cast<int>(root)) + FoldedRegName(path),
+            document_.keys.size());
+        if (added) {
+            document_.keys.push_back(RegStoredKey{root, path, {}});
+            valueIndex_.emplace_back();
         }
-        document_.keys.push_back(RegStoredKey{root, path, {}});
-        current_ = document_.keys.size() - 1;
+        current_ = known->second;
         return true;
     }
 
@@ -228,15 +231,15 @@ private:
         if (!ParseData(line.substr(pos), type, data)) {
             return false;
         }
+        // A value listed twice keeps the first spelling of its name and the last data.
         auto& values = document_.keys[*current_].values;
-        const auto it = std::find_if(values.begin(), values.end(), [&](const RegStoredValue& v) {
-            return SameRegName(v.name, name);
-        });
-        if (it != values.end()) {
-            it->type = type;
-            it->data = std::move(data);
-        } else {
+        const auto [known, added] =
+            valueIndex_[*current_].try_emplace(FoldedRegName(name), values.size());
+        if (added) {
             values.push_back(RegStoredValue{name, type, std::move(data)});
+        } else {
+            values[known->second].type = type;
+            values[known->second].data = std::move(data);
         }
         return true;
     }
@@ -299,7 +302,66 @@ private:
     std::string& problem_;
     std::size_t index_ = 0;
     std::optional<std::size_t> current_;
+    // Root and folded path to the key's place, and per key folded name to the value's place, so
+    // that a store of many keys or values is read in time linear in its length.
+    std::unordered_map<std::string, std::size_t> keyIndex_;
+    std::vector<std::unordered_map<std::string, std::size_t>> valueIndex_;
 };
+
+void AppendUtf8(std::uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The text of a UTF-16LE file after its byte-order mark, as UTF-8; false for an odd length or
+// a broken surrogate pair.
+bool DecodeUtf16Le(const std::string& bytes, std::string& text) {
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
+    text.clear();
+    text.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    };
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        std::uint32_t code = unit(i);
+        if (code >= 0xDC00 && code <= 0xDFFF) {
+            return false;
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) {
+                return false;
+            }
+            const std::uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return false;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(code, text);
+    }
+    return true;
+}
+
+bool HasUtf16LeMark(const std::string& bytes) {
+    return bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+}
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -369,6 +431,14 @@ bool ParseRegeditText(const std::string& text, RegDocument& document, std::strin
     problem.clear();
     if (text.empty()) {
         return true;
+    }
+    if (HasUtf16LeMark(text)) {
+        std::string decoded;
+        if (!DecodeUtf16Le(text, decoded)) {
+            problem = "line 1: the file starts as UTF-16 text but is not valid UTF-16";
+            return false;
+        }
+        return ParseRegeditText(decoded, document, problem);
     }
     if (!Parser(text, document, problem).Run()) {
         document = RegDocument{};
