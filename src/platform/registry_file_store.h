@@ -17,9 +17,10 @@ namespace tessary {
 // and renamed over it, mode 0600), so copies of the program running at the same time never
 // lose each other's values.
 //
-// Only a regular file of the user's own is ever replaced. A symbolic link, a FIFO, a device, a
-// folder or another user's file at the path reads as an empty store (opened without blocking,
-// with one warning on standard error) and every change is refused. A file that cannot be read
+// Only a regular file of the user's own is ever replaced. A FIFO, a device, a folder or another
+// user's file at the path reads as an empty store (opened without blocking, with one warning on
+// standard error) and every change is refused. A symbolic link to a regular file of the user's
+// is read through, with one warning, but never written through. A file that cannot be read
 // at all is never replaced either. A file that cannot be parsed reads as empty; before it is
 // replaced it is kept as "<file>.bad", or "<file>.bad.1", ".bad.2"... when earlier backups hold
 // other text, and a warning goes to standard error.
@@ -53,9 +54,10 @@ private:
     Snapshot Read();
     Status Update(const std::function<bool(RegDocument&)>& change);
     void Tell(const std::string& event, std::string sentence);
+    void WarnOnce(const std::string& sentence);
 
     std::string path_;
-    bool warnedForeign_ = false;
+    bool warned_ = false;
     std::set<std::string> told_; // the events the user has been told of
     std::string pendingNotice_;
     std::map<RegHandle, OpenedKey> opened_;

@@ -293,22 +293,29 @@ struct RegistryFileStore::Snapshot {
 RegistryFileStore::RegistryFileStore(const std::string& path) : path_(AbsolutePath(path)) {}
 
 // Opened without blocking and looked at before a byte is read, so that a FIFO or a device at
-// the path never holds the program up. A link to a regular file of ours is read through.
+// the path never holds the program up. A link to a regular file of ours is read through (it is
+// never written through).
 RegistryFileStore::Snapshot RegistryFileStore::Read() {
     Snapshot snapshot;
     if (path_.empty()) {
         return snapshot;
     }
+    struct stat at {};
+    const bool link = ::lstat(path_.c_str(), &at) == 0 && S_ISLNK(at.st_mode);
     const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
     if (fd < 0) {
         const int error = errno;
         snapshot.state =
             error == ENOENT || error == ENOTDIR ? StoreState::Missing : StoreState::Unreadable;
         snapshot.problem = SystemText(error);
-        return snapshot;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+        // A socket cannot even be opened; it is still not ours rather than unreadable.
+        if (snapshot.state == StoreState::Unreadable && ::stat(path_.c_str(), &st) == 0 &&
+            !ForeignReason(st, false).empty()) {
+            snapshot.state = StoreState::Foreign;
+            snapshot.problem = ForeignReason(st, false);
+        }
+    } else if (::fstat(fd, &st) != 0) {
         snapshot.state = StoreState::Unreadable;
         snapshot.problem = SystemText(errno);
     } else if (const std::string reason = ForeignReason(st, false); !reason.empty()) {
@@ -325,20 +332,30 @@ RegistryFileStore::Snapshot RegistryFileStore::Read() {
                              ? StoreState::Parsed
                              : StoreState::Damaged;
     }
-    ::close(fd);
+    if (fd >= 0) {
+        ::close(fd);
+    }
     if (snapshot.state != StoreState::Parsed && snapshot.state != StoreState::Damaged) {
         snapshot.bytes.clear();
     }
-    if (snapshot.state == StoreState::Foreign && !warnedForeign_) {
-        warnedForeign_ = true;
-        const std::string sentence = "The settings file " + Quoted(path_) + " is not used, as " +
-                                     snapshot.problem +
-                                     " and not a regular file of your own; Tessary starts with "
-                                     "its default settings and saves none there.";
+    if (snapshot.state == StoreState::Foreign) {
+        WarnOnce("The settings file " + Quoted(path_) + " is not used, as " + snapshot.problem +
+                 " and not a regular file of your own; Tessary starts with its default settings "
+                 "and saves none there.");
+    } else if (link) {
+        WarnOnce("The settings file " + Quoted(path_) +
+                 " is a symbolic link; Tessary reads its settings through it but saves none "
+                 "there.");
+    }
+    return snapshot;
+}
+
+void RegistryFileStore::WarnOnce(const std::string& sentence) {
+    if (!warned_) {
+        warned_ = true;
         std::fprintf(stderr, "Tessary: %s\n", sentence.c_str());
         Tell("foreign", sentence);
     }
-    return snapshot;
 }
 
 void RegistryFileStore::Tell(const std::string& event, std::string sentence) {
