@@ -5,13 +5,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace tessary {
 
 // The registry kept in one REGEDIT4 text file, for systems without a registry of their own.
-// Nothing is cached: every call reads the file afresh. A change takes an exclusive lock on
+// Every call reads the file afresh; only the parse of the last text read is kept, and used
+// while the file holds exactly the same bytes. A change takes an exclusive lock on
 // "<file>.lock" (waiting at most two seconds for another copy of the program), reads the file
 // again, changes it and replaces it whole (a temporary file in the same folder, flushed to disk
 // and renamed over it, mode 0600), so copies of the program running at the same time never
@@ -60,6 +62,9 @@ private:
     bool warned_ = false;
     std::set<std::string> told_; // the events the user has been told of
     std::string pendingNotice_;
+    // The last text parsed and what it gave, reused while the file holds exactly these bytes.
+    std::string parsedBytes_;
+    std::shared_ptr<const RegDocument> parsed_;
     std::map<RegHandle, OpenedKey> opened_;
     RegHandle nextHandle_ = 1;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -286,7 +287,7 @@ std::string AbsolutePath(const std::string& path) {
 struct RegistryFileStore::Snapshot {
     StoreState state = StoreState::Missing;
     std::string bytes;
-    RegDocument document;
+    std::shared_ptr<const RegDocument> document = std::make_shared<const RegDocument>();
     std::string problem; // why it is damaged, unreadable or not ours
 };
 
@@ -327,10 +328,20 @@ RegistryFileStore::Snapshot RegistryFileStore::Read() {
     } else if (!ReadWhole(fd, snapshot.bytes)) {
         snapshot.state = StoreState::Unreadable;
         snapshot.problem = SystemText(errno);
+    } else if (parsed_ && snapshot.bytes == parsedBytes_) {
+        // The same bytes as last time: the file was still read, only its parse is reused.
+        snapshot.state = StoreState::Parsed;
+        snapshot.document = parsed_;
     } else {
-        snapshot.state = ParseRegeditText(snapshot.bytes, snapshot.document, snapshot.problem)
+        auto document = std::make_shared<RegDocument>();
+        snapshot.state = ParseRegeditText(snapshot.bytes, *document, snapshot.problem)
                              ? StoreState::Parsed
                              : StoreState::Damaged;
+        if (snapshot.state == StoreState::Parsed) {
+            snapshot.document = document;
+            parsed_ = std::move(document);
+            parsedBytes_ = snapshot.bytes;
+        }
     }
     if (fd >= 0) {
         ::close(fd);
@@ -391,14 +402,15 @@ Status RegistryFileStore::Update(const std::function<bool(RegDocument&)>& change
         return Status::Fail("the settings file " + Quoted(path_) +
                             " could not be read: " + snapshot.problem);
     }
-    if (!change(snapshot.document)) {
+    RegDocument document = *snapshot.document;
+    if (!change(document)) {
         return Status::Fail("the settings file " + Quoted(path_) + " has no such key");
     }
-    const std::string text = FormatRegeditText(snapshot.document);
+    const std::string text = FormatRegeditText(document);
     if (snapshot.state == StoreState::Parsed && text == snapshot.bytes) {
         return Status::Ok();
     }
-    if (snapshot.state != StoreState::Parsed && snapshot.document.keys.empty()) {
+    if (snapshot.state != StoreState::Parsed && document.keys.empty()) {
         return Status::Ok();
     }
     if (snapshot.state == StoreState::Damaged) {
@@ -439,7 +451,7 @@ RegHandle RegistryFileStore::Remember(RegRoot root, const std::string& path, std
 
 RegHandle RegistryFileStore::OpenKey(RegRoot root, const std::string& subKey,
                                      std::uint32_t access) {
-    if (!Read().document.HasKey(root, subKey)) {
+    if (!Read().document->HasKey(root, subKey)) {
         return 0;
     }
     return Remember(root, subKey, access);
@@ -451,7 +463,7 @@ RegHandle RegistryFileStore::CreateKey(RegRoot root, const std::string& subKey,
     if (root == RegRoot::None || !SplitKeyPath(subKey, levels)) {
         return 0;
     }
-    const bool exists = Read().document.HasKey(root, subKey);
+    const bool exists = Read().document->HasKey(root, subKey);
     if (!exists && !Update([&](RegDocument& document) {
             document.AddKey(root, subKey);
             return document.HasKey(root, subKey);
@@ -472,7 +484,7 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
     }
     const Snapshot snapshot = Read();
     const RegStoredValue* value =
-        snapshot.document.FindValue(opened->second.root, opened->second.path, name);
+        snapshot.document->FindValue(opened->second.root, opened->second.path, name);
     if (value == nullptr || (data != nullptr && value->data.size() > room)) {
         return false;
     }
