@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +22,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsBlank(text[begin])) {
@@ -33,19 +34,20 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
+// Views into `text`, which must outlive them.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
-        lines.push_back(std::move(line));
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
@@ -65,7 +67,7 @@ int HexDigit(char c) {
 }
 
 // 1 to 8 hex digits, nothing else.
-std::optional<std::uint32_t> ParseHexNumber(const std::string& text) {
+std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
     if (text.empty() || text.size() > 8) {
         return std::nullopt;
     }
@@ -80,33 +82,39 @@ std::optional<std::uint32_t> ParseHexNumber(const std::string& text) {
     return value;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
+           });
 }
 
 // A quoted text starting at text[pos] == '"', with the escapes \\ and \". On success `pos`
 // is just past the closing quote.
-bool ParseQuoted(const std::string& text, std::size_t& pos, std::string& out) {
+bool ParseQuoted(std::string_view text, std::size_t& pos, std::string& out) {
     out.clear();
-    for (std::size_t i = pos + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            pos = i + 1;
+    std::size_t i = pos + 1;
+    while (i < text.size()) {
+        // Plain runs are taken whole; only the escapes go byte by byte.
+        const std::size_t stop = text.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos) {
+            return false;
+        }
+        out.append(text.substr(i, stop - i));
+        if (text[stop] == '"') {
+            pos = stop + 1;
             return true;
         }
-        if (c == '\\') {
-            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"')) {
-                return false;
-            }
-            out += text[++i];
-        } else {
-            out += c;
+        if (stop + 1 >= text.size() || (text[stop + 1] != '\\' && text[stop + 1] != '"')) {
+            return false;
         }
+        out += text[stop + 1];
+        i = stop + 2;
     }
     return false;
 }
 
-bool ParseHexBytes(const std::string& list, std::string& bytes) {
+bool ParseHexBytes(std::string_view list, std::string& bytes) {
     bytes.clear();
     if (Trim(list).empty()) {
         return true;
@@ -118,7 +126,7 @@ bool ParseHexBytes(const std::string& list, std::string& bytes) {
         if (last) {
             end = list.size();
         }
-        const std::string token = Trim(list.substr(start, end - start));
+        const std::string_view token = Trim(list.substr(start, end - start));
         if (token.empty() && last && start > 0) {
             return true; // a trailing comma
         }
@@ -141,7 +149,7 @@ public:
         : lines_(SplitLines(text)), document_(document), problem_(problem) {}
 
     bool Run() {
-        std::string header = lines_.empty() ? std::string() : Trim(lines_[0]);
+        std::string header = lines_.empty() ? std::string() : std::string(Trim(lines_[0]));
         if (header.rfind("\xEF\xBB\xBF", 0) == 0) {
             header.erase(0, 3);
         }
@@ -149,7 +157,7 @@ public:
             return Fail(1, "the first line is not \"REGEDIT4\"");
         }
         for (index_ = 1; index_ < lines_.size(); ++index_) {
-            const std::string line = Trim(lines_[index_]);
+            const std::string_view line = Trim(lines_[index_]);
             if (line.empty() || line[0] == ';') {
                 continue;
             }
@@ -170,11 +178,11 @@ private:
     }
     bool Fail(const std::string& reason) { return Fail(index_ + 1, reason); }
 
-    bool ParseKeyLine(const std::string& line) {
+    bool ParseKeyLine(std::string_view line) {
         if (line.back() != ']' || line.size() < 3) {
             return Fail("a key line must end in \"]\"");
         }
-        const std::string name = line.substr(1, line.size() - 2);
+        const std::string name(line.substr(1, line.size() - 2));
         if (name[0] == '-') {
             return Fail("key deletions are not kept in a settings file");
         }
@@ -204,7 +212,7 @@ private:
         return true;
     }
 
-    bool ParseValueLine(const std::string& line) {
+    bool ParseValueLine(std::string_view line) {
         if (!current_) {
             return Fail("a value before the first key");
         }
@@ -244,7 +252,7 @@ private:
         return true;
     }
 
-    bool ParseData(const std::string& text, std::uint32_t& type, std::string& data) {
+    bool ParseData(std::string_view text, std::uint32_t& type, std::string& data) {
         if (!text.empty() && text[0] == '"') {
             std::size_t pos = 0;
             if (!ParseQuoted(text, pos, data) || pos != text.size()) {
@@ -272,7 +280,7 @@ private:
             listStart = 4;
         } else if (StartsWithNoCase(text, "hex(")) {
             const std::size_t close = text.find("):", 4);
-            const auto number = close == std::string::npos
+            const auto number = close == std::string_view::npos
                                     ? std::nullopt
                                     : ParseHexNumber(text.substr(4, close - 4));
             if (!number) {
@@ -283,7 +291,7 @@ private:
         } else {
             return Fail("unrecognised value data");
         }
-        std::string list = text.substr(listStart);
+        std::string list(text.substr(listStart));
         while (!list.empty() && list.back() == '\\') {
             list.pop_back();
             if (index_ + 1 >= lines_.size()) {
@@ -297,7 +305,7 @@ private:
         return true;
     }
 
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
     RegDocument& document_;
     std::string& problem_;
     std::size_t index_ = 0;
