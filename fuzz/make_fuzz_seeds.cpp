@@ -28,8 +28,10 @@ std::string LargeStore(bool manyKeys) {
     for (int i = 0; text.size() < (1u << 20); ++i) {
         const std::string n = std::to_string(i);
         if (manyKeys) {
-            text += "[" + key + "\\Key" + n + "]\n\"A\"=\"one\"\n\"b\"=dword:00000002\n"
-                    "\"C\"=hex:01,02,\\\n  03\n[" + key + "\\KEY" + n + "]\n\"a\"=\"two\"\n";
+            text += "[" + key + "\\Key" + n +
+                    "]\n\"A\"=\"one\"\n\"b\"=dword:00000002\n"
+                    "\"C\"=hex:01,02,\\\n  03\n[" +
+                    key + "\\KEY" + n + "]\n\"a\"=\"two\"\n";
         } else {
             text += "\"" + std::string(i % 2 ? "Value" : "VALUE") + n + "\"=\"x\"\n";
         }
@@ -105,8 +107,9 @@ void GeneratedSeeds(const fs::path& out) {
     reg.Add("");
     reg.Add(LargeStore(false));
     reg.Add(LargeStore(true));
-    reg.Add(Utf16LeWithMark("Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_CURRENT_USER\\Software\\Tessary]\r\n\"Path\"=\"C:\\\\Maps\"\r\n"));
+    reg.Add(
+        Utf16LeWithMark("Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Software\\Tessary]\r\n\"Path\"=\"C:\\\\Maps\"\r\n"));
 }
 
 // Real chunk data for the section split, and its ISOM data (with DIM's layout in front of the
