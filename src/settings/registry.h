@@ -60,9 +60,10 @@ public:
                           const std::string& data) = 0;
     virtual void CloseKey(RegHandle key) = 0;
 
-    // Makes the changes in their order as one: a store of its own waits for its lock once and
-    // replaces its file once, so either every change is stored or none is. The failure says
-    // why, naming the store. By default the changes are made one call at a time.
+    // Makes the changes in their order, as one change where the store can: a store file waits
+    // for its lock once and replaces the file once, so every change is stored or none is. By
+    // default (the system's registry) they are made one call at a time, stopping at the first
+    // that fails. A failure says why, naming the store.
     virtual Status Apply(const std::vector<RegChange>& changes);
 
     // A sentence for the user about the store itself (a damaged file kept aside, a place that
