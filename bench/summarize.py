@@ -122,6 +122,22 @@ def main(results, markdown=False):
             row("entry read through the helper (largest map)", ms(control["seconds"]), what,
                 ms(other["seconds"]), control["seconds"] / other["seconds"])
 
+    settings = os.path.join(results, "settings.json")
+    if os.path.exists(settings):
+        store = medians(settings)
+        for shape in ("one_key", "many_keys"):
+            read = store[f"ReadStoreFile/{shape}"]
+            kb = store[f"ParseStore/{shape}"]["store_bytes"] / 1e3
+            for name, what in (("StoreValueFirstRead", "first value read"),
+                               ("StoreValue", "  value read again"), ("ParseStore", "  parse alone")):
+                b = store[f"{name}/{shape}"]
+                target = ""
+                if name == "StoreValueFirstRead":
+                    target = f"< 100 ms: {'met' if b['seconds'] < 0.1 else 'MISSED'}"
+                row(f"{what}, {kb:.0f} kB settings store, {shape.replace('_', ' ')}",
+                    ms(b["seconds"]), "plain read of the file", ms(read["seconds"]),
+                    b["seconds"] / read["seconds"], target)
+
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]
     times = [r["median"] for r in startup]

@@ -20,6 +20,35 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A settings store of about 1 MB, the size that once took minutes to read: one key holding
+// every value, or many keys of a few values, names in both letter cases.
+std::string LargeStore(bool manyKeys) {
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary";
+    std::string text = "REGEDIT4\n\n[" + key + "]\n";
+    for (int i = 0; text.size() < (1u << 20); ++i) {
+        const std::string n = std::to_string(i);
+        if (manyKeys) {
+            text += "[" + key + "\\Key" + n +
+                    "]\n\"A\"=\"one\"\n\"b\"=dword:00000002\n"
+                    "\"C\"=hex:01,02,\\\n  03\n[" +
+                    key + "\\KEY" + n + "]\n\"a\"=\"two\"\n";
+        } else {
+            text += "\"" + std::string(i % 2 ? "Value" : "VALUE") + n + "\"=\"x\"\n";
+        }
+    }
+    return text;
+}
+
+// ASCII text as the platform's registry editor exports it: UTF-16LE after a byte-order mark.
+std::string Utf16LeWithMark(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 class Corpus {
 public:
     Corpus(const fs::path& root, const std::string& target) : folder_(root / target) {
@@ -76,6 +105,11 @@ void GeneratedSeeds(const fs::path& out) {
             "\"InstallPath\"=\"C:\\\\Starcraft\"\n\"Bin\"=hex(3):00,ff,10\n");
     reg.Add("REGEDIT4\n");
     reg.Add("");
+    reg.Add(LargeStore(false));
+    reg.Add(LargeStore(true));
+    reg.Add(
+        Utf16LeWithMark("Windows Registry Editor Version 5.00\r\n\r\n"
+                        "[HKEY_CURRENT_USER\\Software\\Tessary]\r\n\"Path\"=\"C:\\\\Maps\"\r\n"));
 }
 
 // Real chunk data for the section split, and its ISOM data (with DIM's layout in front of the

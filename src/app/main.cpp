@@ -7,6 +7,7 @@
 #include "app/qt_message_boxes.h"
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
+#include "app/store_notice.h"
 #include "app/twips.h"
 #include "isom/caldrun_command.h"
 #include "platform/archive_control_process.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             ShowReadme(owner, environment.ApplicationFolder(), fs, shell, messages);
         },
         [&](QWidget* owner) { AboutDialog::ShowModal(shell, owner); },
-        [&](QWidget* owner) { ShowOptionsDialog(cd, *registry, environment, fs, owner); },
+        [&](QWidget* owner) { ShowOptionsDialog(cd, *registry, environment, fs, messages, owner); },
     };
 
     if (!StartUp(services)) {
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     MainWindow window(services);
     window.UseRecentFiles(registry.get());
     window.show();
+    // A damaged or unusable settings file is told once, before any map is opened.
+    ShowStoreNotice(*registry, messages, &window);
     window.OpenFiles(maps);
     // For start-up measurements: end as soon as the first window is on the screen.
     if (qEnvironmentVariableIsSet("TESSARY_EXIT_WHEN_SHOWN")) {

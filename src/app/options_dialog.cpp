@@ -1,5 +1,6 @@
 #include "app/options_dialog.h"
 #include "app/local_text.h"
+#include "app/store_notice.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -41,8 +42,9 @@ struct OptionButtonPlace {
 
 OptionsDialog::OptionsDialog(FileDialog& fileDialog, Registry& registry,
                              ProcessEnvironment& environment, FileSystem& fileSystem,
-                             QWidget* parent)
-    : QDialog(parent), fileDialog_(fileDialog), model_(registry, environment, fileSystem) {
+                             MessageBoxes& messages, QWidget* parent)
+    : QDialog(parent), fileDialog_(fileDialog), registry_(registry), messages_(messages),
+      model_(registry, environment, fileSystem) {
     BuildLayout();
     model_.Load(fileDialog_.FileName);
     ShowModel();
@@ -146,8 +148,14 @@ void OptionsDialog::Command3Click() {
 }
 
 void OptionsDialog::Command1Click() {
-    model_.Accept(fileDialog_.FileName);
+    const Status stored = model_.Accept(fileDialog_.FileName);
     ShowModel();
+    if (!stored) {
+        messages_.Show(this, SettingsNotSavedMessage(stored), MessageIcon::Warning);
+        return;
+    }
+    // A damaged store this write replaced was kept aside first; say where.
+    ShowStoreNotice(registry_, messages_, this);
     accept();
 }
 
@@ -164,8 +172,8 @@ void OptionsDialog::Unload() {
 }
 
 void ShowOptionsDialog(FileDialog& fileDialog, Registry& registry, ProcessEnvironment& environment,
-                       FileSystem& fileSystem, QWidget* parent) {
-    OptionsDialog dialog(fileDialog, registry, environment, fileSystem, parent);
+                       FileSystem& fileSystem, MessageBoxes& messages, QWidget* parent) {
+    OptionsDialog dialog(fileDialog, registry, environment, fileSystem, messages, parent);
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/file_dialog.h"
+#include "app/message_boxes.h"
 #include "scenario/file_system.h"
 #include "settings/options_model.h"
 #include "settings/process_environment.h"
@@ -19,13 +20,14 @@ namespace tessary {
 
 // frmOptions: the editor's path (picked through the shared file dialog) and the kind of
 // start-up folder. One object per showing: constructing it runs the loading steps, closing it
-// in any way gives the file dialog its earlier file name back.
+// in any way gives the file dialog its earlier file name back. When OK cannot store the
+// settings, a message says why and the dialog stays open, to try again or cancel.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
     OptionsDialog(FileDialog& fileDialog, Registry& registry, ProcessEnvironment& environment,
-                  FileSystem& fileSystem, QWidget* parent = nullptr);
+                  FileSystem& fileSystem, MessageBoxes& messages, QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
     void done(int result) override;
@@ -39,6 +41,8 @@ private:
     void Unload();
 
     FileDialog& fileDialog_;
+    Registry& registry_;
+    MessageBoxes& messages_;
     OptionsModel model_;
     bool unloaded_ = false;
 
@@ -52,6 +56,6 @@ private:
 
 // Shows the Options dialog modally over `parent` (the main window's "&Options...").
 void ShowOptionsDialog(FileDialog& fileDialog, Registry& registry, ProcessEnvironment& environment,
-                       FileSystem& fileSystem, QWidget* parent);
+                       FileSystem& fileSystem, MessageBoxes& messages, QWidget* parent);
 
 } // namespace tessary

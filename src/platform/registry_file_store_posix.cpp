@@ -9,11 +9,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace tessary {
 
@@ -21,20 +22,50 @@ namespace {
 
 // A settings file is a few hundred bytes; anything this large is not one, and is left alone.
 constexpr off_t kLargestStore = 16 * 1024 * 1024;
-// How long a change waits for another copy of the program to finish its own.
-constexpr auto kLockPatience = std::chrono::seconds(10);
+// How long a change waits in all for another copy of the program to finish its own: long
+// enough for any real write, short enough that a stuck copy never freezes a dialog.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+// Backups of damaged files beyond this many are not made; the damaged file then stays.
+constexpr int kMostBackups = 1000;
 
-enum class StoreState { Missing, Parsed, Damaged, Unreadable };
+enum class StoreState { Missing, Parsed, Damaged, Unreadable, Foreign };
 
-struct StoreSnapshot {
-    StoreState state = StoreState::Missing;
-    std::string bytes;
-    RegDocument document;
-    std::string problem;
-};
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+std::string SystemText(int error) {
+    return std::strerror(error);
+}
+
+// Why a file of this kind is not a settings file we may read or replace; empty when it is one.
+std::string ForeignReason(const struct stat& st, bool link) {
+    if (link) {
+        return "it is a symbolic link";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "it is a FIFO";
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        return "it is a device";
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        return "it is a socket";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (st.st_uid != ::geteuid()) {
+        return "it belongs to another user";
+    }
+    return {};
+}
 
 bool ReadWhole(int fd, std::string& bytes) {
-    char buffer[8192];
+    char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
@@ -48,32 +79,6 @@ bool ReadWhole(int fd, std::string& bytes) {
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-StoreSnapshot ReadStore(const std::string& path) {
-    StoreSnapshot snapshot;
-    if (path.empty()) {
-        return snapshot;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        snapshot.state =
-            errno == ENOENT || errno == ENOTDIR ? StoreState::Missing : StoreState::Unreadable;
-        return snapshot;
-    }
-    struct stat st {};
-    const bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                          st.st_size <= kLargestStore && ReadWhole(fd, snapshot.bytes);
-    ::close(fd);
-    if (!readable) {
-        snapshot.state = StoreState::Unreadable;
-        snapshot.bytes.clear();
-        return snapshot;
-    }
-    snapshot.state = ParseRegeditText(snapshot.bytes, snapshot.document, snapshot.problem)
-                         ? StoreState::Parsed
-                         : StoreState::Damaged;
-    return snapshot;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -91,45 +96,76 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
 // Replaces `path` with `bytes` so that the file is at every moment either wholly the old one
 // or wholly the new one.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+Status ReplaceFile(const std::string& path, const std::string& bytes) {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        return Status::Fail(SystemText(errno));
     }
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = 0;
+    if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return Status::Fail(SystemText(error));
     }
-    PosixFileSystem().SyncFolder(std::filesystem::path(path).parent_path().string());
-    return true;
+    PosixFileSystem().SyncFolder(FolderOf(path));
+    return Status::Ok();
 }
 
 // Creates the missing folders above the file, for the owner alone.
-bool MakeFolderFor(const std::string& path) {
+Status MakeFolderFor(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) {
-        return true;
-    }
     std::filesystem::path partial;
     for (const auto& level : folder) {
         partial /= level;
         struct stat st {};
         if (::stat(partial.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
-                return false;
+                return Status::Fail("the folder " + Quoted(partial.string()) +
+                                    " for the settings file is not a folder");
             }
             continue;
         }
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
+            return Status::Fail(
+                "the folder " + Quoted(partial.string()) +
+                " for the settings file could not be created: " + SystemText(errno));
         }
     }
-    return true;
+    return Status::Ok();
+}
+
+// Nothing but a missing path or a regular file of ours is ever replaced. The path itself is
+// looked at, not what a link there points to.
+Status CheckOurs(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            return Status::Ok();
+        }
+        return Status::Fail("the settings file " + Quoted(path) +
+                            " could not be looked at: " + SystemText(errno));
+    }
+    const std::string reason = ForeignReason(st, S_ISLNK(st.st_mode));
+    if (!reason.empty()) {
+        return Status::Fail("the settings file " + Quoted(path) + " was left as it is, as " +
+                            reason + " and Tessary replaces only a regular file of your own");
+    }
+    return Status::Ok();
 }
 
 // An exclusive lock on "<file>.lock", released when the object goes. The lock file stays:
@@ -137,21 +173,35 @@ bool MakeFolderFor(const std::string& path) {
 class StoreLock {
 public:
     explicit StoreLock(const std::string& path) {
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const std::string lockPath = path + ".lock";
+        fd_ =
+            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd_ < 0) {
+            status_ = Status::Fail("the lock file " + Quoted(lockPath) +
+                                   " could not be opened: " + SystemText(errno));
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !ForeignReason(st, false).empty()) {
+            status_ = Status::Fail("the lock file " + Quoted(lockPath) +
+                                   " is not a regular file of your own");
             return;
         }
         const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() >= deadline) {
-                ::close(fd_);
-                fd_ = -1;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                status_ = Status::Fail("the lock file " + Quoted(lockPath) +
+                                       " could not be locked: " + SystemText(errno));
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                status_ = Status::Fail("the settings file " + Quoted(path) +
+                                       " is locked by another running copy of Tessary (waited " +
+                                       std::to_string(kLockPatience.count()) + " seconds)");
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        held_ = true;
     }
     ~StoreLock() {
         if (fd_ >= 0) {
@@ -161,54 +211,66 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
 
-    bool held() const { return held_; }
+    const Status& status() const { return status_; }
 
 private:
     int fd_ = -1;
-    bool held_ = false;
+    Status status_;
 };
 
-// Re-reads the store under the lock, lets `change` edit it (false: the change cannot be made)
-// and writes it back when its text differs. False when the change was not stored.
-bool UpdateStore(const std::string& configuredPath,
-                 const std::function<bool(RegDocument&)>& change) {
-    if (configuredPath.empty()) {
-        return false;
-    }
-    // A store kept elsewhere through a symbolic link is replaced where it lies; the link stays.
-    const std::string path = PosixFileSystem().ResolveLinks(configuredPath);
-    if (!MakeFolderFor(path)) {
-        return false;
-    }
-    const StoreLock lock(path);
-    if (!lock.held()) {
-        return false;
-    }
-    StoreSnapshot snapshot = ReadStore(path);
-    if (snapshot.state == StoreState::Unreadable) {
-        return false; // what it holds is unknown, so it must not be replaced
-    }
-    if (!change(snapshot.document)) {
-        return false;
-    }
-    const std::string text = FormatRegeditText(snapshot.document);
-    if (snapshot.state == StoreState::Parsed && text == snapshot.bytes) {
-        return true;
-    }
-    if (snapshot.state != StoreState::Parsed && snapshot.document.keys.empty()) {
-        return true;
-    }
-    if (snapshot.state == StoreState::Damaged) {
-        const std::string kept = path + ".bad";
-        if (!ReplaceFile(kept, snapshot.bytes)) {
-            return false;
+std::string BackupName(const std::string& path, int number) {
+    return path + ".bad" + (number == 0 ? std::string() : "." + std::to_string(number));
+}
+
+// Keeps the damaged `bytes` beside the store under the first backup name that is free, unless
+// a backup already holds exactly them; earlier backups are never overwritten. The backup's
+// name, or a failure.
+Status KeepBackup(const std::string& path, const std::string& bytes, std::string& kept) {
+    for (int number = 0; number < kMostBackups; ++number) {
+        const std::string name = BackupName(path, number);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            const int existing =
+                ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat st {};
+            std::string held;
+            const bool same = existing >= 0 && ::fstat(existing, &st) == 0 &&
+                              ForeignReason(st, false).empty() &&
+                              st.st_size == static_cast<off_t>(bytes.size()) &&
+                              ReadWhole(existing, held) && held == bytes;
+            if (existing >= 0) {
+                ::close(existing);
+            }
+            if (same) {
+                kept = name;
+                return Status::Ok();
+            }
+            continue;
         }
-        std::fprintf(stderr,
-                     "Tessary: the settings file \"%s\" could not be read (%s); it was kept as "
-                     "\"%s\" and a new settings file was started.\n",
-                     path.c_str(), snapshot.problem.c_str(), kept.c_str());
+        if (fd < 0) {
+            return Status::Fail("the damaged settings file " + Quoted(path) +
+                                " could not be kept as " + Quoted(name) + ": " + SystemText(errno));
+        }
+        const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        const int error = errno;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(name.c_str());
+            return Status::Fail("the damaged settings file " + Quoted(path) +
+                                " could not be kept as " + Quoted(name) + ": " + SystemText(error));
+        }
+        PosixFileSystem().SyncFolder(FolderOf(path));
+        kept = name;
+        return Status::Ok();
     }
-    return ReplaceFile(path, text);
+    return Status::Fail("the damaged settings file " + Quoted(path) + " was left as it is, as " +
+                        std::to_string(kMostBackups) + " backups of it are already kept");
+}
+
+std::string DamagedSentence(const std::string& path, const std::string& problem,
+                            const std::string& kept) {
+    return "The settings file " + Quoted(path) + " could not be read (" + problem +
+           "); it was kept as " + Quoted(kept) + " and Tessary uses its default settings.";
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -222,7 +284,164 @@ std::string AbsolutePath(const std::string& path) {
 
 } // namespace
 
+struct RegistryFileStore::Snapshot {
+    StoreState state = StoreState::Missing;
+    std::string bytes;
+    std::shared_ptr<const RegDocument> document = std::make_shared<const RegDocument>();
+    std::string problem; // why it is damaged, unreadable or not ours
+};
+
 RegistryFileStore::RegistryFileStore(const std::string& path) : path_(AbsolutePath(path)) {}
+
+// Opened without blocking and looked at before a byte is read, so that a FIFO or a device at
+// the path never holds the program up. A link to a regular file of ours is read through (it is
+// never written through).
+RegistryFileStore::Snapshot RegistryFileStore::Read() {
+    Snapshot snapshot;
+    if (path_.empty()) {
+        return snapshot;
+    }
+    struct stat at {};
+    const bool link = ::lstat(path_.c_str(), &at) == 0 && S_ISLNK(at.st_mode);
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0) {
+        const int error = errno;
+        snapshot.state =
+            error == ENOENT || error == ENOTDIR ? StoreState::Missing : StoreState::Unreadable;
+        snapshot.problem = SystemText(error);
+        // A socket cannot even be opened; it is still not ours rather than unreadable.
+        if (snapshot.state == StoreState::Unreadable && ::stat(path_.c_str(), &st) == 0 &&
+            !ForeignReason(st, false).empty()) {
+            snapshot.state = StoreState::Foreign;
+            snapshot.problem = ForeignReason(st, false);
+        }
+    } else if (::fstat(fd, &st) != 0) {
+        snapshot.state = StoreState::Unreadable;
+        snapshot.problem = SystemText(errno);
+    } else if (const std::string reason = ForeignReason(st, false); !reason.empty()) {
+        snapshot.state = StoreState::Foreign;
+        snapshot.problem = reason;
+    } else if (st.st_size > kLargestStore) {
+        snapshot.state = StoreState::Unreadable;
+        snapshot.problem = "it is larger than a settings file can be";
+    } else if (!ReadWhole(fd, snapshot.bytes)) {
+        snapshot.state = StoreState::Unreadable;
+        snapshot.problem = SystemText(errno);
+    } else if (parsed_ && snapshot.bytes == parsedBytes_) {
+        // The same bytes as last time: the file was still read, only its parse is reused.
+        snapshot.state = StoreState::Parsed;
+        snapshot.document = parsed_;
+    } else {
+        auto document = std::make_shared<RegDocument>();
+        snapshot.state = ParseRegeditText(snapshot.bytes, *document, snapshot.problem)
+                             ? StoreState::Parsed
+                             : StoreState::Damaged;
+        if (snapshot.state == StoreState::Parsed) {
+            snapshot.document = document;
+            parsed_ = std::move(document);
+            parsedBytes_ = snapshot.bytes;
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (snapshot.state != StoreState::Parsed && snapshot.state != StoreState::Damaged) {
+        snapshot.bytes.clear();
+    }
+    if (snapshot.state == StoreState::Foreign) {
+        WarnOnce("The settings file " + Quoted(path_) + " is not used, as " + snapshot.problem +
+                 " and not a regular file of your own; Tessary starts with its default settings "
+                 "and saves none there.");
+    } else if (link) {
+        WarnOnce("The settings file " + Quoted(path_) +
+                 " is a symbolic link; Tessary reads its settings through it but saves none "
+                 "there.");
+    }
+    return snapshot;
+}
+
+void RegistryFileStore::WarnOnce(const std::string& sentence) {
+    if (!warned_) {
+        warned_ = true;
+        std::fprintf(stderr, "Tessary: %s\n", sentence.c_str());
+        Tell("foreign", sentence);
+    }
+}
+
+void RegistryFileStore::Tell(const std::string& event, std::string sentence) {
+    if (told_.insert(event).second) {
+        pendingNotice_ = std::move(sentence);
+    }
+}
+
+// Re-reads the store under the lock, lets `change` edit it (false: the change cannot be made)
+// and writes it back when its text differs.
+Status RegistryFileStore::Update(const std::function<bool(RegDocument&)>& change) {
+    if (path_.empty()) {
+        return Status::Fail("there is no place for the settings file, as neither $HOME nor "
+                            "$TESSARY_REGISTRY is set");
+    }
+    if (Status ours = CheckOurs(path_); !ours) {
+        return ours;
+    }
+    if (Status folder = MakeFolderFor(path_); !folder) {
+        return folder;
+    }
+    const StoreLock lock(path_);
+    if (!lock.status()) {
+        return lock.status();
+    }
+    // Looked at again under the lock: the path may have changed while we waited.
+    if (Status ours = CheckOurs(path_); !ours) {
+        return ours;
+    }
+    Snapshot snapshot = Read();
+    if (snapshot.state == StoreState::Unreadable || snapshot.state == StoreState::Foreign) {
+        // What it holds is unknown, so it must not be replaced.
+        return Status::Fail("the settings file " + Quoted(path_) +
+                            " could not be read: " + snapshot.problem);
+    }
+    RegDocument document = *snapshot.document;
+    if (!change(document)) {
+        return Status::Fail("the settings file " + Quoted(path_) + " has no such key");
+    }
+    const std::string text = FormatRegeditText(document);
+    if (snapshot.state == StoreState::Parsed && text == snapshot.bytes) {
+        return Status::Ok();
+    }
+    if (snapshot.state != StoreState::Parsed && document.keys.empty()) {
+        return Status::Ok();
+    }
+    if (snapshot.state == StoreState::Damaged) {
+        std::string kept;
+        if (Status backup = KeepBackup(path_, snapshot.bytes, kept); !backup) {
+            return backup;
+        }
+        std::fprintf(stderr,
+                     "Tessary: the settings file \"%s\" could not be read (%s); it was kept as "
+                     "\"%s\" and a new settings file was started.\n",
+                     path_.c_str(), snapshot.problem.c_str(), kept.c_str());
+        Tell(kept, DamagedSentence(path_, snapshot.problem, kept));
+    }
+    if (Status replaced = ReplaceFile(path_, text); !replaced) {
+        return Status::Fail("the settings file " + Quoted(path_) +
+                            " could not be replaced: " + replaced.reason());
+    }
+    return Status::Ok();
+}
+
+std::string RegistryFileStore::TakeStoreNotice() {
+    if (pendingNotice_.empty() && Read().state == StoreState::Damaged && CheckOurs(path_)) {
+        const StoreLock lock(path_);
+        const Snapshot snapshot = lock.status() ? Read() : Snapshot{};
+        std::string kept;
+        if (snapshot.state == StoreState::Damaged && KeepBackup(path_, snapshot.bytes, kept)) {
+            Tell(kept, DamagedSentence(path_, snapshot.problem, kept));
+        }
+    }
+    return std::exchange(pendingNotice_, std::string());
+}
 
 RegHandle RegistryFileStore::Remember(RegRoot root, const std::string& path, std::uint32_t access) {
     const RegHandle handle = nextHandle_++;
@@ -232,7 +451,7 @@ RegHandle RegistryFileStore::Remember(RegRoot root, const std::string& path, std
 
 RegHandle RegistryFileStore::OpenKey(RegRoot root, const std::string& subKey,
                                      std::uint32_t access) {
-    if (!ReadStore(path_).document.HasKey(root, subKey)) {
+    if (!Read().document->HasKey(root, subKey)) {
         return 0;
     }
     return Remember(root, subKey, access);
@@ -244,8 +463,8 @@ RegHandle RegistryFileStore::CreateKey(RegRoot root, const std::string& subKey,
     if (root == RegRoot::None || !SplitKeyPath(subKey, levels)) {
         return 0;
     }
-    const bool exists = ReadStore(path_).document.HasKey(root, subKey);
-    if (!exists && !UpdateStore(path_, [&](RegDocument& document) {
+    const bool exists = Read().document->HasKey(root, subKey);
+    if (!exists && !Update([&](RegDocument& document) {
             document.AddKey(root, subKey);
             return document.HasKey(root, subKey);
         })) {
@@ -263,9 +482,9 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
     if (opened == opened_.end() || (opened->second.access & KeyQueryValue) == 0) {
         return false;
     }
-    const StoreSnapshot snapshot = ReadStore(path_);
+    const Snapshot snapshot = Read();
     const RegStoredValue* value =
-        snapshot.document.FindValue(opened->second.root, opened->second.path, name);
+        snapshot.document->FindValue(opened->second.root, opened->second.path, name);
     if (value == nullptr || (data != nullptr && value->data.size() > room)) {
         return false;
     }
@@ -284,13 +503,33 @@ bool RegistryFileStore::SetValue(RegHandle key, const std::string& name, std::ui
         return false;
     }
     const OpenedKey target = opened->second;
-    return UpdateStore(path_, [&](RegDocument& document) {
-        return document.SetValue(target.root, target.path, name, type, data);
-    });
+    return Update([&](RegDocument& document) {
+               return document.SetValue(target.root, target.path, name, type, data);
+           })
+        .ok();
 }
 
 void RegistryFileStore::CloseKey(RegHandle key) {
     opened_.erase(key);
+}
+
+Status RegistryFileStore::Apply(const std::vector<RegChange>& changes) {
+    return Update([&](RegDocument& document) {
+        for (const RegChange& change : changes) {
+            if (change.kind == RegChange::Kind::CreateKey) {
+                document.AddKey(change.root, change.keyPath);
+                if (!document.HasKey(change.root, change.keyPath)) {
+                    return false;
+                }
+            } else if (document.HasKey(change.root, change.keyPath)) {
+                if (!document.SetValue(change.root, change.keyPath, change.name, change.type,
+                                       change.data)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace tessary

@@ -35,21 +35,34 @@ void OptionsModel::SelectKind(StartupPathKind kind) {
     selected_ = kind;
 }
 
-void OptionsModel::Accept(const std::string& dialogFileName) {
-    CreateRegKey(registry_, SettingsKey);
-    SetRegValue(registry_, SettingsValuePath(CaldrunValueName), dialogFileName);
-    SetRegValue(registry_, SettingsValuePath(StartupPathTypeValueName), NumToBytes(selected_, 0, 4),
-                REG_DWORD_TYPE);
+Status OptionsModel::Accept(const std::string& dialogFileName) {
+    // One batch: the store waits for its lock once, and stores all of it or none.
+    std::vector<RegChange> changes{
+        CreateRegKeyChange(SettingsKey),
+        SetRegValueChange(SettingsValuePath(CaldrunValueName), dialogFileName),
+        SetRegValueChange(SettingsValuePath(StartupPathTypeValueName), NumToBytes(selected_, 0, 4),
+                          REG_DWORD_TYPE),
+    };
     // The typed text stays for a user-defined folder; the others are found afresh.
     if (selected_ != UserDefinedFolder) {
         folderText_ = FolderTextFor(selected_);
     }
-    if (fileSystem_.IsFolder(WithTrailingSeparator(folderText_))) {
-        SetRegValue(registry_, SettingsValuePath(StartupPathValueName), folderText_);
+    const bool isFolder = fileSystem_.IsFolder(WithTrailingSeparator(folderText_));
+    if (isFolder) {
+        changes.push_back(SetRegValueChange(SettingsValuePath(StartupPathValueName), folderText_));
+    }
+    const Status stored = registry_.Apply(changes);
+    if (isFolder) {
         // Unlike start-up, the drive stays: a folder on another drive becomes that drive's
         // current folder only.
         environment_.ChangeFolder(folderText_);
     }
+    return stored;
+}
+
+std::string SettingsNotSavedMessage(const Status& failure) {
+    return "The settings were not saved: " + failure.reason() +
+           ". The settings stored before are kept.";
 }
 
 } // namespace tessary

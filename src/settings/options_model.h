@@ -34,9 +34,10 @@ public:
     void SelectKind(StartupPathKind kind);
     void SetFolderText(const std::string& text) { folderText_ = text; }
 
-    // OK: stores the editor path and the kind, then the folder text as the start-up folder and
-    // moves there, when it names a folder.
-    void Accept(const std::string& dialogFileName);
+    // OK: stores the editor path and the kind, and the folder text as the start-up folder when
+    // it names a folder, all as one change; then moves to that folder. A failure says why
+    // nothing was stored.
+    Status Accept(const std::string& dialogFileName);
 
     // Unloading, however the dialog was closed: gives the earlier file name back.
     void Unload(std::string& dialogFileName) const { dialogFileName = oldFileName_; }
@@ -51,5 +52,8 @@ private:
     StartupPathKind selected_ = StarCraftMapsFolder;
     std::string folderText_;
 };
+
+// What the user is told when OK could not store the settings.
+std::string SettingsNotSavedMessage(const Status& failure);
 
 } // namespace tessary

@@ -90,4 +90,26 @@ void CreateRegKey(Registry& registry, const std::string& path,
     registry.CloseKey(key);
 }
 
+RegChange CreateRegKeyChange(const std::string& path) {
+    const RegPathParts parts =
+        SplitRegPath(!path.empty() && path.back() == '\\' ? path : path + '\\');
+    RegChange change;
+    change.kind = RegChange::Kind::CreateKey;
+    change.root = parts.root;
+    change.keyPath = parts.keyPath;
+    return change;
+}
+
+RegChange SetRegValueChange(const std::string& path, const std::string& data, std::uint32_t type) {
+    const RegPathParts parts = SplitRegPath(path);
+    RegChange change;
+    change.kind = RegChange::Kind::SetValue;
+    change.root = parts.root;
+    change.keyPath = parts.keyPath;
+    change.name = parts.valueName;
+    change.type = type;
+    change.data = StoredBytes(data, type);
+    return change;
+}
+
 } // namespace tessary

@@ -28,6 +28,11 @@ void CreateRegKey(Registry& registry, const std::string& path,
                   const std::optional<std::string>& value = std::nullopt,
                   std::uint32_t type = REG_SZ_TYPE);
 
+// The same writes as steps of one batch, for Registry::Apply (the paths as above).
+RegChange CreateRegKeyChange(const std::string& path);
+RegChange SetRegValueChange(const std::string& path, const std::string& data,
+                            std::uint32_t type = REG_SZ_TYPE);
+
 // The program's own settings key.
 inline constexpr const char* SettingsKey = "HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary\\";
 

@@ -47,6 +47,12 @@ bool SameRegName(const std::string& a, const std::string& b) {
            });
 }
 
+std::string FoldedRegName(const std::string& name) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
+    return folded;
+}
+
 bool SplitKeyPath(const std::string& path, std::vector<std::string>& levels) {
     levels.clear();
     if (path.empty()) {

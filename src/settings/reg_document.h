@@ -53,5 +53,7 @@ bool SplitKeyPath(const std::string& path, std::vector<std::string>& levels);
 // A value name can be any text that fits on one line of the store.
 bool IsStorableValueName(const std::string& name);
 bool SameRegName(const std::string& a, const std::string& b);
+// The name with ASCII capitals made small: two names are the same name when these are equal.
+std::string FoldedRegName(const std::string& name);
 
 } // namespace tessary

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessary {
@@ -12,13 +14,15 @@ namespace tessary {
 namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
+// What the platform's registry editor writes when it exports, usually as UTF-16LE.
+constexpr const char* kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::size_t kWrapColumn = 76;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsBlank(text[begin])) {
@@ -30,19 +34,20 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
+// Views into `text`, which must outlive them.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
-        lines.push_back(std::move(line));
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
@@ -62,7 +67,7 @@ int HexDigit(char c) {
 }
 
 // 1 to 8 hex digits, nothing else.
-std::optional<std::uint32_t> ParseHexNumber(const std::string& text) {
+std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
     if (text.empty() || text.size() > 8) {
         return std::nullopt;
     }
@@ -77,33 +82,39 @@ std::optional<std::uint32_t> ParseHexNumber(const std::string& text) {
     return value;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
+           });
 }
 
 // A quoted text starting at text[pos] == '"', with the escapes \\ and \". On success `pos`
 // is just past the closing quote.
-bool ParseQuoted(const std::string& text, std::size_t& pos, std::string& out) {
+bool ParseQuoted(std::string_view text, std::size_t& pos, std::string& out) {
     out.clear();
-    for (std::size_t i = pos + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            pos = i + 1;
+    std::size_t i = pos + 1;
+    while (i < text.size()) {
+        // Plain runs are taken whole; only the escapes go byte by byte.
+        const std::size_t stop = text.find_first_of("\"\\", i);
+        if (stop == std::string_view::npos) {
+            return false;
+        }
+        out.append(text.substr(i, stop - i));
+        if (text[stop] == '"') {
+            pos = stop + 1;
             return true;
         }
-        if (c == '\\') {
-            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"')) {
-                return false;
-            }
-            out += text[++i];
-        } else {
-            out += c;
+        if (stop + 1 >= text.size() || (text[stop + 1] != '\\' && text[stop + 1] != '"')) {
+            return false;
         }
+        out += text[stop + 1];
+        i = stop + 2;
     }
     return false;
 }
 
-bool ParseHexBytes(const std::string& list, std::string& bytes) {
+bool ParseHexBytes(std::string_view list, std::string& bytes) {
     bytes.clear();
     if (Trim(list).empty()) {
         return true;
@@ -115,7 +126,7 @@ bool ParseHexBytes(const std::string& list, std::string& bytes) {
         if (last) {
             end = list.size();
         }
-        const std::string token = Trim(list.substr(start, end - start));
+        const std::string_view token = Trim(list.substr(start, end - start));
         if (token.empty() && last && start > 0) {
             return true; // a trailing comma
         }
@@ -138,15 +149,15 @@ public:
         : lines_(SplitLines(text)), document_(document), problem_(problem) {}
 
     bool Run() {
-        std::string header = lines_.empty() ? std::string() : Trim(lines_[0]);
+        std::string header = lines_.empty() ? std::string() : std::string(Trim(lines_[0]));
         if (header.rfind("\xEF\xBB\xBF", 0) == 0) {
             header.erase(0, 3);
         }
-        if (header != kHeader) {
+        if (header != kHeader && header != kUnicodeHeader) {
             return Fail(1, "the first line is not \"REGEDIT4\"");
         }
         for (index_ = 1; index_ < lines_.size(); ++index_) {
-            const std::string line = Trim(lines_[index_]);
+            const std::string_view line = Trim(lines_[index_]);
             if (line.empty() || line[0] == ';') {
                 continue;
             }
@@ -167,11 +178,11 @@ private:
     }
     bool Fail(const std::string& reason) { return Fail(index_ + 1, reason); }
 
-    bool ParseKeyLine(const std::string& line) {
+    bool ParseKeyLine(std::string_view line) {
         if (line.back() != ']' || line.size() < 3) {
             return Fail("a key line must end in \"]\"");
         }
-        const std::string name = line.substr(1, line.size() - 2);
+        const std::string name(line.substr(1, line.size() - 2));
         if (name[0] == '-') {
             return Fail("key deletions are not kept in a settings file");
         }
@@ -190,18 +201,18 @@ private:
             path.pop_back();
         }
         // A key listed twice is one key; its values are merged.
-        for (std::size_t i = 0; i < document_.keys.size(); ++i) {
-            if (document_.keys[i].root == root && SameRegName(document_.keys[i].path, path)) {
-                current_ = i;
-                return true;
-            }
+        const auto [known, added] = keyIndex_.try_emplace(
+            static_cast<char>('0' + static_cast<int>(root)) + FoldedRegName(path),
+            document_.keys.size());
+        if (added) {
+            document_.keys.push_back(RegStoredKey{root, path, {}});
+            valueIndex_.emplace_back();
         }
-        document_.keys.push_back(RegStoredKey{root, path, {}});
-        current_ = document_.keys.size() - 1;
+        current_ = known->second;
         return true;
     }
 
-    bool ParseValueLine(const std::string& line) {
+    bool ParseValueLine(std::string_view line) {
         if (!current_) {
             return Fail("a value before the first key");
         }
@@ -228,20 +239,20 @@ private:
         if (!ParseData(line.substr(pos), type, data)) {
             return false;
         }
+        // A value listed twice keeps the first spelling of its name and the last data.
         auto& values = document_.keys[*current_].values;
-        const auto it = std::find_if(values.begin(), values.end(), [&](const RegStoredValue& v) {
-            return SameRegName(v.name, name);
-        });
-        if (it != values.end()) {
-            it->type = type;
-            it->data = std::move(data);
-        } else {
+        const auto [known, added] =
+            valueIndex_[*current_].try_emplace(FoldedRegName(name), values.size());
+        if (added) {
             values.push_back(RegStoredValue{name, type, std::move(data)});
+        } else {
+            values[known->second].type = type;
+            values[known->second].data = std::move(data);
         }
         return true;
     }
 
-    bool ParseData(const std::string& text, std::uint32_t& type, std::string& data) {
+    bool ParseData(std::string_view text, std::uint32_t& type, std::string& data) {
         if (!text.empty() && text[0] == '"') {
             std::size_t pos = 0;
             if (!ParseQuoted(text, pos, data) || pos != text.size()) {
@@ -269,7 +280,7 @@ private:
             listStart = 4;
         } else if (StartsWithNoCase(text, "hex(")) {
             const std::size_t close = text.find("):", 4);
-            const auto number = close == std::string::npos
+            const auto number = close == std::string_view::npos
                                     ? std::nullopt
                                     : ParseHexNumber(text.substr(4, close - 4));
             if (!number) {
@@ -280,7 +291,7 @@ private:
         } else {
             return Fail("unrecognised value data");
         }
-        std::string list = text.substr(listStart);
+        std::string list(text.substr(listStart));
         while (!list.empty() && list.back() == '\\') {
             list.pop_back();
             if (index_ + 1 >= lines_.size()) {
@@ -294,12 +305,71 @@ private:
         return true;
     }
 
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
     RegDocument& document_;
     std::string& problem_;
     std::size_t index_ = 0;
     std::optional<std::size_t> current_;
+    // Root and folded path to the key's place, and per key folded name to the value's place, so
+    // that a store of many keys or values is read in time linear in its length.
+    std::unordered_map<std::string, std::size_t> keyIndex_;
+    std::vector<std::unordered_map<std::string, std::size_t>> valueIndex_;
 };
+
+void AppendUtf8(std::uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The text of a UTF-16LE file after its byte-order mark, as UTF-8; false for an odd length or
+// a broken surrogate pair.
+bool DecodeUtf16Le(const std::string& bytes, std::string& text) {
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
+    text.clear();
+    text.reserve(bytes.size() / 2);
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    };
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        std::uint32_t code = unit(i);
+        if (code >= 0xDC00 && code <= 0xDFFF) {
+            return false;
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) {
+                return false;
+            }
+            const std::uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return false;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        AppendUtf8(code, text);
+    }
+    return true;
+}
+
+bool HasUtf16LeMark(const std::string& bytes) {
+    return bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+}
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -369,6 +439,14 @@ bool ParseRegeditText(const std::string& text, RegDocument& document, std::strin
     problem.clear();
     if (text.empty()) {
         return true;
+    }
+    if (HasUtf16LeMark(text)) {
+        std::string decoded;
+        if (!DecodeUtf16Le(text, decoded)) {
+            problem = "line 1: the file starts as UTF-16 text but is not valid UTF-16";
+            return false;
+        }
+        return ParseRegeditText(decoded, document, problem);
     }
     if (!Parser(text, document, problem).Run()) {
         document = RegDocument{};

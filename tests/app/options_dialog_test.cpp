@@ -1,4 +1,5 @@
 #include "app/options_dialog.h"
+#include "app/store_notice.h"
 #include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
 #include "scenario/byte_codec.h"
@@ -7,6 +8,7 @@
 #include "settings/startup_settings.h"
 #include "support/temp_dir.h"
 
+#include "recording_shell.h"
 #include "support/fake_environment.h"
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tessary {
 namespace {
@@ -114,10 +119,11 @@ protected:
     FakeEnvironment env;
     PosixFileSystem fileSystem;
     ScriptedFileDialog fileDialog{env};
+    test::RecordingMessageBoxes messages;
 };
 
 TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
-    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     EXPECT_EQ(dialog.windowTitle(), "Options");
     EXPECT_EQ(dialog.size(), QSize(273, 161));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
@@ -165,7 +171,7 @@ TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
 
 TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1_3")->isChecked());
         QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
         EXPECT_FALSE(folderBox->isEnabled());
@@ -189,7 +195,7 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
 
 TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {
     fileDialog.choices = {std::nullopt};
-    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -214,7 +220,7 @@ TEST_F(OptionsDialogTest, FindThenCancelMovesTheWorkingFolderButStoresNothing) {
     const std::string editor = editorFolder + "/Caldrun.exe";
     fileDialog.choices = {editor};
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
         ASSERT_EQ(fileDialog.shown.size(), 1u);
         EXPECT_EQ(fileDialog.shown[0].fileName, app + PathSeparator + "Caldrun.exe");
@@ -233,7 +239,7 @@ TEST_F(OptionsDialogTest, FindCancelledKeepsTheEditorPath) {
     CreateRegKey(store, SettingsKey);
     SetRegValue(store, SettingsValuePath(CaldrunValueName), "/old/Caldrun.exe");
     fileDialog.choices = {std::nullopt};
-    OptionsDialog dialog(fileDialog, store, env, fileSystem);
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
     QTest::keyClick(&dialog, Qt::Key_Return); // OK is the default button
@@ -246,7 +252,7 @@ TEST_F(OptionsDialogTest, FindThenOkUnderLastOpenFolderStoresTheEditorsFolder) {
     const std::string editor = editorFolder + "/Caldrun.exe";
     fileDialog.choices = {editor};
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_0"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
@@ -263,7 +269,7 @@ TEST_F(OptionsDialogTest, FindThenOkUnderLastOpenFolderStoresTheEditorsFolder) {
 TEST_F(OptionsDialogTest, UserDefinedFolderThatDoesNotExistKeepsTheStoredOne) {
     StoreSettings(StarCraftMapsFolder, working);
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_2"), Qt::LeftButton);
         QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
         folderBox->clear();
@@ -279,7 +285,7 @@ TEST_F(OptionsDialogTest, UserDefinedFolderThatDoesNotExistKeepsTheStoredOne) {
 TEST_F(OptionsDialogTest, UserDefinedFolderThatExistsIsStoredAndEntered) {
     StoreSettings(UserDefinedFolder, working);
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
         EXPECT_TRUE(folderBox->isEnabled());
         EXPECT_EQ(folderBox->text().toStdString(), working);
@@ -295,7 +301,7 @@ TEST_F(OptionsDialogTest, TheCloseBoxWritesNothing) {
     StoreSettings(7, working);
     const std::string before = test::ReadFileBytes(file);
     {
-        OptionsDialog dialog(fileDialog, store, env, fileSystem);
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1_3")->isChecked());
         dialog.show();
         QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_1"), Qt::LeftButton);
@@ -303,6 +309,76 @@ TEST_F(OptionsDialogTest, TheCloseBoxWritesNothing) {
         EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
     }
     EXPECT_EQ(test::ReadFileBytes(file), before);
+}
+
+} // namespace
+} // namespace tessary
+
+namespace tessary {
+namespace {
+
+TEST_F(OptionsDialogTest, OkWhileAnotherCopyHoldsTheLockSaysNothingWasSaved) {
+    StoreSettings(ApplicationFolder, working);
+    CreateRegKey(store, SettingsKey);
+    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/old/Caldrun.exe");
+    const std::string before = test::ReadFileBytes(file);
+    const int other = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    const std::string editor = editorFolder + "/Caldrun.exe";
+    fileDialog.choices = {editor};
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
+    dialog.show();
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_0"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_EQ(text.rfind("The settings were not saved: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\"" + file + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("locked by another running copy of Tessary"), std::string::npos) << text;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.shown[0].parent, &dialog);
+    EXPECT_TRUE(dialog.isVisible()); // to try again, or cancel
+    EXPECT_EQ(test::ReadFileBytes(file), before);
+
+    // The other copy is done: the same OK now stores everything.
+    ::close(other);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(Stored(CaldrunValueName), editor);
+    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+}
+
+TEST_F(OptionsDialogTest, ADamagedStoreIsToldOnceNamingItsBackup) {
+    const std::string damaged = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n";
+    test::WriteFileBytes(file, damaged);
+    // At start-up, and again later: one message.
+    ShowStoreNotice(store, messages, nullptr);
+    ShowStoreNotice(store, messages, nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_NE(text.find("\"" + file + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + file + ".bad\""), std::string::npos) << text;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(test::ReadFileBytes(file + ".bad"), damaged);
+
+    // OK replaces the damaged file without telling of it a second time.
+    {
+        OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
+        ::testing::internal::CaptureStderr();
+        QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(Stored(CaldrunValueName), app + PathSeparator + "Caldrun.exe");
+    EXPECT_EQ(test::ReadFileBytes(file + ".bad"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bad.1"));
 }
 
 } // namespace

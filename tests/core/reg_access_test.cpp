@@ -260,5 +260,35 @@ TEST_F(RegAccess, NoKeyNoCalls) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// Where the registry is the system's, a batch is the same calls one by one.
+TEST_F(RegAccess, ABatchIsMadeCallByCallWhereTheRegistryHasNoBatchOfItsOwn) {
+    RecordingRegistry recorder(store);
+    const std::vector<RegChange> changes = {
+        CreateRegKeyChange("HKEY_CURRENT_USER\\Software\\T"),
+        SetRegValueChange("HKEY_CURRENT_USER\\Software\\T\\v", "abc"),
+        SetRegValueChange("HKEY_CURRENT_USER\\Missing\\v", "left out"),
+        SetRegValueChange("HKEY_CURRENT_USER\\Software\\T\\Kind", std::string("\3\0\0\0", 4),
+                          REG_DWORD_TYPE),
+    };
+    EXPECT_TRUE(recorder.Registry::Apply(changes));
+    const std::vector<std::string> expected = {"create Software\\T 6",
+                                               "close",
+                                               "open Software\\T 2",
+                                               "set v 1 4",
+                                               "close",
+                                               "open Missing 2",
+                                               "open Software\\T 2",
+                                               "set Kind 4 4",
+                                               "close"};
+    EXPECT_EQ(recorder.calls, expected);
+    EXPECT_EQ(recorder.openHandles, 0);
+    EXPECT_EQ(GetRegValue(store, "HKEY_CURRENT_USER\\Software\\T\\v"), "abc");
+
+    // A key that cannot be made stops the batch and says which.
+    const Status failed = recorder.Registry::Apply({CreateRegKeyChange("hkey_current_user\\X")});
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.reason().find("\"X\""), std::string::npos) << failed.reason();
+}
+
 } // namespace
 } // namespace tessary

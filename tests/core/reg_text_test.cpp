@@ -96,9 +96,60 @@ TEST(RegeditText, ReadsWhatAHandEditLeaves) {
     EXPECT_EQ(Parsed("REGEDIT4"), RegDocument{});
 }
 
+// The text as the platform's registry editor exports it: UTF-16LE after a byte-order mark.
+std::string Utf16LeWithMark(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST(RegeditText, ReadsTheSystemEditorsExportAndWritesItBackAsRegedit4) {
+    const RegDocument expected{{{RegRoot::CurrentUser,
+                                 "Software\\Brenvik\\Tessary",
+                                 {{"Caldrun", REG_SZ_TYPE, std::string("C:\\J\xC3\xB6rg\0", 9)},
+                                  {"StartupPathType", REG_DWORD_TYPE, std::string("\2\0\0\0", 4)},
+                                  {"Emoji", REG_SZ_TYPE, std::string("\xF0\x9F\x98\x80\0", 5)}}}}};
+    const std::u16string unicode = u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                   u"[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\r\n"
+                                   u"\"Caldrun\"=\"C:\\\\J\u00F6rg\"\r\n"
+                                   u"\"StartupPathType\"=dword:00000002\r\n"
+                                   u"\"Emoji\"=\"\U0001F600\"\r\n\r\n";
+    const std::string utf8 = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\r\n"
+                             "\"Caldrun\"=\"C:\\\\J\xC3\xB6rg\"\r\n"
+                             "\"StartupPathType\"=dword:00000002\r\n"
+                             "\"Emoji\"=\"\xF0\x9F\x98\x80\"\r\n\r\n";
+    for (const std::string& text : {Utf16LeWithMark(unicode), utf8, "\xEF\xBB\xBF" + utf8}) {
+        const RegDocument document = Parsed(text);
+        EXPECT_EQ(document, expected);
+        EXPECT_EQ(FormatRegeditText(document).rfind("REGEDIT4\n", 0), 0u);
+    }
+
+    // UTF-16 that breaks off is damage, not a store.
+    const std::string whole = Utf16LeWithMark(unicode);
+    const std::string header = Utf16LeWithMark(u"Windows Registry Editor Version 5.00\r\n");
+    const std::vector<std::string> broken = {
+        whole.substr(0, whole.size() - 1),
+        header + std::string("\x00\xD8"
+                             "A\0",
+                             4),             // a high surrogate alone
+        header + std::string("\x00\xDC", 2), // a low surrogate alone
+        header + std::string("\x00\xD8", 2), // the file ends inside a pair
+    };
+    for (const std::string& text : broken) {
+        RegDocument document;
+        std::string problem;
+        EXPECT_FALSE(ParseRegeditText(text, document, problem));
+        EXPECT_TRUE(document.keys.empty());
+        EXPECT_EQ(problem.rfind("line 1: ", 0), 0u) << problem;
+    }
+}
+
 TEST(RegeditText, RefusesTextThatIsNoStore) {
     const std::vector<std::string> damaged = {
-        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n",
         "\n",
         "REGEDIT4\n\"v\"=\"before any key\"\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"not closed\n",

@@ -9,12 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tessary {
 namespace {
@@ -103,14 +110,148 @@ TEST_F(RegistryFileStoreTest, WritesReplaceTheFileWholeForItsOwnerAlone) {
               (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
 }
 
-TEST_F(RegistryFileStoreTest, ALinkedStoreIsReplacedWhereItLies) {
+TEST_F(RegistryFileStoreTest, ALinkToAFileOfOursIsReadButNeverWrittenThrough) {
     fs::create_directory(dir.file("dotfiles"));
     const std::string real = dir.file("dotfiles/registry.reg");
-    WriteFileBytes(real, "REGEDIT4\n\n");
+    const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\n"
+                             "\"Caldrun\"=\"/opt/Caldrun.exe\"\n\n";
+    WriteFileBytes(real, text);
     fs::create_symlink(real, file);
-    CreateRegKey(store, kKey);
+    EXPECT_EQ(GetRegValue(store, kKey + "Caldrun"), "/opt/Caldrun.exe");
+    const Status refused = store.Apply({SetRegValueChange(kKey + "Caldrun", "/x")});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.reason().find(file), std::string::npos) << refused.reason();
+    EXPECT_NE(refused.reason().find("symbolic link"), std::string::npos) << refused.reason();
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_NE(ReadFileBytes(real).find("Tessary"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(real), text);
+}
+
+// A path that is not a regular file of ours: a link to someone else's file, a FIFO, a folder, a
+// socket, a link to a device, another user's file. Reading never blocks and sees an empty store
+// with one warning; every write is refused, and nothing at or beside the path changes.
+TEST_F(RegistryFileStoreTest, NothingButARegularFileOfOursIsEverReplaced) {
+    const std::string passwords = dir.file("stand-in passwd");
+    const std::string secret = "root:x:0:0:root:/root:/bin/sh\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another file", [&] { fs::create_symlink(passwords, file); }, "symbolic link"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "FIFO"},
+        {"a folder", [&] { fs::create_directory(file); }, "folder"},
+        {"a socket",
+         [&] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(file.size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, file.c_str());
+             ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(s);
+         },
+         "socket"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", file); }, "symbolic link"},
+        {"another user's file",
+         [&] {
+             WriteFileBytes(file, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\"v\"=\"theirs\"\n");
+             ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+         },
+         "another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "another user's file" && ::geteuid() != 0) {
+            continue; // only the superuser can give a file away
+        }
+        fs::remove_all(file);
+        WriteFileBytes(passwords, secret);
+        c.make();
+        const std::set<std::string> before = FolderNames(dir.path());
+        RegistryFileStore fresh(file);
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(GetRegValue(fresh, "HKEY_CURRENT_USER\\Software\\v", std::string("none")),
+                  "none");
+        EXPECT_EQ(GetRegValue(fresh, kKey + "Caldrun", std::string("none")), "none");
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(file), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "one warning: " << warning;
+
+        CreateRegKey(fresh, kKey);
+        SetRegValue(fresh, "HKEY_CURRENT_USER\\Software\\v", "mine");
+        const Status refused = fresh.Apply(
+            {CreateRegKeyChange(kKey), SetRegValueChange(kKey + "Caldrun", "/opt/Caldrun.exe")});
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.reason().find(file), std::string::npos) << refused.reason();
+        EXPECT_NE(refused.reason().find(c.reason), std::string::npos) << refused.reason();
+        EXPECT_NE(fresh.TakeStoreNotice().find(file), std::string::npos);
+        EXPECT_EQ(fresh.TakeStoreNotice(), "");
+
+        EXPECT_EQ(ReadFileBytes(passwords), secret);
+        EXPECT_EQ(FolderNames(dir.path()), before);
+    }
+}
+
+TEST_F(RegistryFileStoreTest, ALinkAtTheLockIsNeverFollowed) {
+    const std::string passwords = dir.file("stand-in passwd");
+    WriteFileBytes(passwords, "secret\n");
+    fs::create_symlink(passwords, file + ".lock");
+    const Status refused = store.Apply({CreateRegKeyChange(kKey)});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.reason().find(file + ".lock"), std::string::npos) << refused.reason();
+    EXPECT_EQ(ReadFileBytes(passwords), "secret\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(RegistryFileStoreTest, AHeldLockIsWaitedForOnceThenReportedAndNothingIsLost) {
+    CreateRegKey(store, kKey);
+    SetRegValue(store, kKey + "Caldrun", "/old/Caldrun.exe");
+    const std::string before = ReadFileBytes(file);
+    // Another copy of the program holds the lock.
+    const int other = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    const Status locked = store.Apply({CreateRegKeyChange(kKey),
+                                       SetRegValueChange(kKey + "Caldrun", "/new/Caldrun.exe"),
+                                       SetRegValueChange(kKey + "StartupPath", "/maps")});
+    ::close(other);
+    ASSERT_FALSE(locked);
+    EXPECT_NE(locked.reason().find(file), std::string::npos) << locked.reason();
+    EXPECT_NE(locked.reason().find("locked by another running copy"), std::string::npos)
+        << locked.reason();
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_EQ(GetRegValue(store, kKey + "Caldrun"), "/old/Caldrun.exe");
+
+    // Once the lock is free the same batch is stored whole, in one replacement.
+    ASSERT_TRUE(store.Apply({CreateRegKeyChange(kKey),
+                             SetRegValueChange(kKey + "Caldrun", "/new/Caldrun.exe"),
+                             SetRegValueChange(kKey + "Missing\\v", "left out"),
+                             SetRegValueChange(kKey + "StartupPath", "/maps")}));
+    EXPECT_EQ(GetRegValue(store, kKey + "Caldrun"), "/new/Caldrun.exe");
+    EXPECT_EQ(GetRegValue(store, kKey + "StartupPath"), "/maps");
+    EXPECT_EQ(FolderNames(dir.path()),
+              (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
+}
+
+TEST_F(RegistryFileStoreTest, ExportsOfTheSystemEditorAreReadNotTakenForDamage) {
+    const std::u16string exported = u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                    u"[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\r\n"
+                                    u"\"Caldrun\"=\"/opt/Caldrun.exe\"\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : exported) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    WriteFileBytes(file, bytes);
+    EXPECT_EQ(GetRegValue(store, kKey + "Caldrun"), "/opt/Caldrun.exe");
+    EXPECT_EQ(store.TakeStoreNotice(), "");
+    SetRegValue(store, kKey + "StartupPath", "/maps");
+    EXPECT_EQ(ReadFileBytes(file),
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\n"
+              "\"Caldrun\"=\"/opt/Caldrun.exe\"\n\"StartupPath\"=\"/maps\"\n\n");
+    EXPECT_FALSE(fs::exists(file + ".bad"));
 }
 
 TEST_F(RegistryFileStoreTest, ADamagedFileIsKeptBeforeTheFirstWriteReplacesIt) {
@@ -135,12 +276,59 @@ TEST_F(RegistryFileStoreTest, ADamagedFileIsKeptBeforeTheFirstWriteReplacesIt) {
     EXPECT_EQ(ReadFileBytes(file + ".bad"), damaged);
 }
 
+TEST_F(RegistryFileStoreTest, EachNewDamageGetsABackupOfItsOwn) {
+    CreateRegKey(store, kKey);
+    const std::vector<std::string> damages = {"REGEDIT4\n[broken one\n", "REGEDIT4\n[broken two\n",
+                                              "REGEDIT4\n[broken one\n", "REGEDIT4\n[three\n"};
+    for (const std::string& damage : damages) {
+        WriteFileBytes(file, damage);
+        ::testing::internal::CaptureStderr();
+        SetRegValue(store, kKey + "v", "x"); // an empty store has no such key: nothing happens
+        CreateRegKey(store, kKey);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GetRegValue(store, kKey + "v", std::string("empty")), "empty");
+    }
+    // The same damage twice is kept once; earlier backups are never overwritten.
+    EXPECT_EQ(ReadFileBytes(file + ".bad"), damages[0]);
+    EXPECT_EQ(ReadFileBytes(file + ".bad.1"), damages[1]);
+    EXPECT_EQ(ReadFileBytes(file + ".bad.2"), damages[3]);
+    EXPECT_FALSE(fs::exists(file + ".bad.3"));
+}
+
+TEST_F(RegistryFileStoreTest, TheUserIsToldOnceOfADamagedStoreAndItsBackup) {
+    const std::string damaged = "REGEDIT4\n\"v\"=\"before any key\"\n";
+    WriteFileBytes(file, damaged);
+    WriteFileBytes(file + ".bad", "an earlier backup");
+    const std::string notice = store.TakeStoreNotice();
+    EXPECT_NE(notice.find("\"" + file + "\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("\"" + file + ".bad.1\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find("line 2"), std::string::npos) << notice;
+    // The damaged file itself stays until a write replaces it, without a second backup.
+    EXPECT_EQ(ReadFileBytes(file), damaged);
+    EXPECT_EQ(ReadFileBytes(file + ".bad.1"), damaged);
+    EXPECT_EQ(store.TakeStoreNotice(), "");
+    ::testing::internal::CaptureStderr();
+    CreateRegKey(store, kKey);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.TakeStoreNotice(), "");
+    EXPECT_EQ(ReadFileBytes(file + ".bad"), "an earlier backup");
+    EXPECT_FALSE(fs::exists(file + ".bad.2"));
+
+    // A damage met later, by a write, is told too, once.
+    WriteFileBytes(file, "garbage");
+    ::testing::internal::CaptureStderr();
+    CreateRegKey(store, kKey);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(store.TakeStoreNotice().find(file + ".bad.2"), std::string::npos);
+    EXPECT_EQ(store.TakeStoreNotice(), "");
+    EXPECT_EQ(ReadFileBytes(file + ".bad.2"), "garbage");
+}
+
 TEST_F(RegistryFileStoreTest, AStoreThatCannotBeReadIsNeverReplaced) {
     fs::create_directory(file); // not a file at all
     CreateRegKey(store, kKey);
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_EQ(FolderNames(dir.path()),
-              (std::set<std::string>{"registry.reg", "registry.reg.lock"}));
+    EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string>{"registry.reg"}));
 }
 
 TEST_F(RegistryFileStoreTest, AFolderThatCannotBeWrittenLeavesTheOldFileIntact) {

@@ -1,0 +1,12 @@
+#include "app/store_notice.h"
+
+namespace tessary {
+
+void ShowStoreNotice(Registry& registry, MessageBoxes& messages, QWidget* parent) {
+    const std::string notice = registry.TakeStoreNotice();
+    if (!notice.empty()) {
+        messages.Show(parent, notice, MessageIcon::Warning);
+    }
+}
+
+} // namespace tessary
