@@ -2,6 +2,7 @@
 #include "cli/cli_context.h"
 
 #include "isom/map_document.h"
+#include "scenario/printable_text.h"
 #include "terrain_view/map_terrain.h"
 
 #include <cstdio>
@@ -23,8 +24,27 @@ struct MapFit {
     bool read = false;
     std::string failure;
     std::uint32_t width = 0, height = 0;
+    bool hasDim = false;
     SectionFit isom, mtxm;
     bool Fits() const { return isom.Fits() && mtxm.Fits(); }
+    // Only an ISOM section that no longer matches tiles which still fit the size is what
+    // another editor's resize leaves behind; the repair cannot mend the other misfits.
+    const char* Verdict() const {
+        if (Fits()) {
+            return "fits";
+        }
+        if (!hasDim) {
+            return "has no \"DIM \" section, so its size is unknown";
+        }
+        if (!mtxm.Fits()) {
+            return "its tiles do not fit its size (protected or damaged; the repair cannot mend "
+                   "it)";
+        }
+        if (!isom.present) {
+            return "has no ISOM section (the repair has nothing to put back)";
+        }
+        return "needs the repair";
+    }
 };
 
 SectionFit FitOf(const MapDocument& doc, const std::string& name, std::uint64_t expected) {
@@ -42,6 +62,9 @@ MapFit Check(CliContext& context, const std::string& path) {
         return fit;
     }
     fit.read = true;
+    std::int32_t dimSlot = 0;
+    doc.FindSect("DIM ", dimSlot);
+    fit.hasDim = dimSlot != 0;
     const MapTerrain terrain = TerrainOf(doc);
     fit.width = terrain.width;
     fit.height = terrain.height;
@@ -64,12 +87,12 @@ std::string SectionText(const char* name, const SectionFit& s) {
 
 void PrintText(const MapFit& fit, std::ostream& out, std::ostream& err) {
     if (!fit.read) {
-        out << fit.path << ": could not be read\n";
+        out << PrintableName(fit.path) << ": could not be read\n";
         err << fit.failure << "\n";
         return;
     }
-    out << fit.path << ": " << (fit.Fits() ? "fits" : "needs the repair") << " (" << fit.width
-        << " x " << fit.height << "; " << SectionText("ISOM", fit.isom) << ", "
+    out << PrintableName(fit.path) << ": " << fit.Verdict() << " (" << fit.width << " x "
+        << fit.height << "; " << SectionText("ISOM", fit.isom) << ", "
         << SectionText("MTXM", fit.mtxm) << ")\n";
 }
 
@@ -106,7 +129,8 @@ void PrintJson(const MapFit& fit, std::ostream& out) {
     }
     out << ", \"read\": true, \"width\": " << fit.width << ", \"height\": " << fit.height
         << ", \"isom\": " << JsonSection(fit.isom) << ", \"mtxm\": " << JsonSection(fit.mtxm)
-        << ", \"fits\": " << (fit.Fits() ? "true" : "false") << "}";
+        << ", \"fits\": " << (fit.Fits() ? "true" : "false")
+        << ", \"verdict\": " << JsonString(fit.Verdict()) << "}";
 }
 
 } // namespace

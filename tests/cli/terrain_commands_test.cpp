@@ -64,9 +64,15 @@ TEST_F(TerrainCommandsTest, CheckSaysPerMapWhetherItsSectionsFitItsSize) {
     EXPECT_NE(text.find(shortIsom + ": needs the repair (4 x 2; ISOM 40 bytes (needs 72)"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find(noIsom + ": needs the repair (4 x 2; ISOM missing"), std::string::npos)
+    EXPECT_NE(text.find(noIsom + ": has no ISOM section (the repair has nothing to put back) (4 x "
+                                 "2; ISOM missing"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find("MTXM 3 bytes (needs 16)"), std::string::npos) << text;
+    EXPECT_NE(text.find(shortTiles + ": its tiles do not fit its size (protected or damaged; the "
+                                     "repair cannot mend it) (4 x 2; ISOM 72 bytes, MTXM 3 bytes "
+                                     "(needs 16))"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
 }
 
@@ -85,6 +91,8 @@ TEST_F(TerrainCommandsTest, CheckGoesOnPastAFileItCannotReadAndExitsTwo) {
 
 TEST_F(TerrainCommandsTest, CheckWithoutFilesOrWithAnUnknownOptionIsAUsageError) {
     EXPECT_EQ(Check({}), ExitUsage);
+    EXPECT_EQ(Check({File("nodim.chk", Section("MTXM", std::string(16, '\0')))}), 1);
+    EXPECT_NE(out.str().find("has no \"DIM \" section"), std::string::npos) << out.str();
     EXPECT_EQ(Check({"--jsn", "x.chk"}), ExitUsage);
     EXPECT_NE(err.str().find("--jsn"), std::string::npos);
 }
