@@ -42,6 +42,8 @@ public:
     // Hands the entry's bytes to `sink` piece by piece, so no more than one piece is held.
     void ReadEntry(const std::string& name,
                    const std::function<void(const char*, std::size_t)>& sink);
+    // Reads the whole entry into the memory that `place` gives for the entry's size.
+    void ReadWholeEntry(const std::string& name, const std::function<char*(std::size_t)>& place);
     // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
     void AddEntry(const std::string& diskFile, const std::string& name);
     // Every entry; `knownNames` are opened by name first so that entries the list file does not

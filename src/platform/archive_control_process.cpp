@@ -2,11 +2,13 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "platform/child_process.h"
+#include "platform/entry_hand_over.h"
 #include "scenario/path_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -87,11 +89,12 @@ std::string ProcessArchiveControl::ArchiveHelperPath(const std::string& applicat
 #endif
 }
 
-Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std::string& output) {
+Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std::string& output,
+                                  NativeHandle passed) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
-    ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits);
+    ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits, passed);
     switch (run.outcome) {
     case Outcome::Exited:
         if (run.exitCode == helper::ExitOk) {
@@ -158,6 +161,40 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
     const std::size_t take = count < 0 ? std::string::npos : static_cast<std::size_t>(count);
     bytes =
         skip == 0 && take == std::string::npos ? std::move(content) : content.substr(skip, take);
+    return Status::Ok();
+}
+
+Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
+                                                       const std::string& entry, bool& has,
+                                                       std::string& bytes) {
+    std::string error;
+    const std::unique_ptr<EntryHandOver> handOver = EntryHandOver::Create(error);
+    if (!handOver) {
+        return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
+    }
+    std::string answer;
+    if (Status status = Run({helper::LoadCommand, archive, entry, handOver->ChildName()}, answer,
+                            handOver->Handle());
+        !status) {
+        return status;
+    }
+    if (answer == helper::NoAnswer) {
+        has = false;
+        return Status::Ok();
+    }
+    const std::string_view loaded = helper::LoadedAnswer;
+    std::uint32_t size = 0;
+    if (answer.size() < loaded.size() + 2 || answer.compare(0, loaded.size(), loaded) != 0 ||
+        answer.back() != '\n' ||
+        !ParseNumber(
+            std::string_view(answer).substr(loaded.size(), answer.size() - loaded.size() - 1), 10,
+            size)) {
+        return NotUnderstood();
+    }
+    if (Status status = handOver->Take(size, ChildProcessLimits{}.maxOutputBytes, bytes); !status) {
+        return status;
+    }
+    has = true;
     return Status::Ok();
 }
 

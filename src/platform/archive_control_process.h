@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/child_process.h"
 #include "scenario/archive_control.h"
 
 #include <chrono>
@@ -38,6 +39,10 @@ public:
     // `first` bytes are skipped; a negative `count` takes everything after them.
     Status ArchiveReadFile(const std::string& archive, const std::string& entry, std::int32_t first,
                            std::int32_t count, std::string& bytes) override;
+    // One helper run; the bytes come through shared memory (see EntryHandOver), not through the
+    // helper's standard output.
+    Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry, bool& has,
+                                    std::string& bytes) override;
     // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
     // archive is changed in place and a failure part way may leave it damaged, so callers work
     // on a copy and replace the original only after reading the entry back.
@@ -52,7 +57,8 @@ public:
     const std::string& NotReadyReason() const { return notReadyReason_; }
 
 private:
-    Status Run(const std::vector<std::string>& arguments, std::string& output);
+    Status Run(const std::vector<std::string>& arguments, std::string& output,
+               NativeHandle passed = NoNativeHandle);
 
     std::string helperPath_;
     std::chrono::milliseconds timeout_;

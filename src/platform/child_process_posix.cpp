@@ -60,14 +60,22 @@ bool MakePipe(Descriptor& readEnd, Descriptor& writeEnd, std::string& error) {
 
 class SpawnSetup {
 public:
-    SpawnSetup(int outWrite, int errWrite) {
+    SpawnSetup(int outWrite, int errWrite, int passed) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions_, outWrite, 1);
         posix_spawn_file_actions_adddup2(&actions_, errWrite, 2);
+        int firstClosed = PassedDescriptorInChild;
+        if (passed >= 0) {
+            // dup2 leaves the copy without close-on-exec, so the child keeps exactly this one.
+            posix_spawn_file_actions_adddup2(&actions_, passed, PassedDescriptorInChild);
+            firstClosed = PassedDescriptorInChild + 1;
+        }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
         // Descriptors opened elsewhere without close-on-exec must not reach the child either.
-        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        posix_spawn_file_actions_addclosefrom_np(&actions_, firstClosed);
+#else
+        (void)firstClosed;
 #endif
         posix_spawnattr_init(&attributes_);
         sigset_t none;
@@ -157,7 +165,7 @@ void SleepBriefly(int milliseconds) {
 
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const ChildProcessLimits& limits) {
+                                   const ChildProcessLimits& limits, NativeHandle passed) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessResult result;
     const auto deadline = Clock::now() + limits.timeout;
@@ -178,9 +186,23 @@ ChildProcessResult RunChildProcess(const std::string& program,
     }
     argv.push_back(nullptr);
 
+    // A passed descriptor that already has the child's number (or a lower one, which the standard
+    // streams take) is moved out of the way first, so that the child's copy loses close-on-exec.
+    Descriptor passedCopy;
+    int passedFd = static_cast<int>(passed);
+    if (passed != NoNativeHandle && passedFd <= PassedDescriptorInChild) {
+        passedCopy = Descriptor(::fcntl(passedFd, F_DUPFD_CLOEXEC, PassedDescriptorInChild + 1));
+        if (!passedCopy.open()) {
+            result.outcome = Outcome::NotStarted;
+            result.error = std::strerror(errno);
+            return result;
+        }
+        passedFd = passedCopy.get();
+    }
+
     pid_t pid = -1;
     {
-        SpawnSetup setup(outWrite.get(), errWrite.get());
+        SpawnSetup setup(outWrite.get(), errWrite.get(), passedFd);
         const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
                                          argv.data(), environ);
         if (failed != 0) {

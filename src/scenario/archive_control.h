@@ -25,6 +25,16 @@ public:
     // The entry's complete content (first 0, count -1 select the whole entry).
     virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
                                    std::int32_t first, std::int32_t count, std::string& bytes) = 0;
+    // Whether the archive holds the entry and, when it does, its complete content: the two
+    // questions of an open in one operation, which a control that pays for each operation (a
+    // process start) answers at the price of one. `bytes` is left alone when `has` is false.
+    virtual Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry,
+                                            bool& has, std::string& bytes) {
+        if (Status status = ArchiveHasFile(archive, entry, has); !status || !has) {
+            return status;
+        }
+        return ArchiveReadFile(archive, entry, 0, -1, bytes);
+    }
     // Stores the disk file as the entry, replacing an earlier one and keeping every other
     // entry; makes a new archive when no file is at the archive path. Succeeds only when the
     // finished archive, opened afresh, gives back exactly the disk file's bytes as the entry.

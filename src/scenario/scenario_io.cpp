@@ -102,7 +102,8 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         }
     } else {
         bool has = false;
-        if (Status status = mpq.ArchiveHasFile(FileName, ScenarioEntry, has); !status) {
+        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, ScenarioEntry, has, chunk);
+            !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
@@ -110,10 +111,6 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             result.outcome = ReadOutcome::NoScenarioEntry;
             result.status = CouldNotOpen(FileName, std::string("the archive holds no \"") +
                                                        ScenarioEntry + "\"");
-            return result;
-        }
-        if (Status status = mpq.ArchiveReadFile(FileName, ScenarioEntry, 0, -1, chunk); !status) {
-            result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/child_process.h"
+#include "scenario/status.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace tessary {
+
+// Memory that this process shares with one run of the archive helper: the helper puts an
+// entry's bytes there and this process copies them out once the helper has ended. Four
+// megabytes then cost one copy instead of a trip through a pipe in small pieces.
+class EntryHandOver {
+public:
+    // A new, empty hand-over; nullptr with the system's reason in `error` when none can be made.
+    static std::unique_ptr<EntryHandOver> Create(std::string& error);
+    // The same over an unlinked file in `folder` instead of memory (the fallback where shared
+    // memory cannot be made, and the route the benchmarks compare it with).
+    static std::unique_ptr<EntryHandOver> CreateInFolder(const std::string& folder,
+                                                         std::string& error);
+
+    virtual ~EntryHandOver() = default;
+
+    // What the child inherits, and how the helper's command line names it there.
+    virtual NativeHandle Handle() const = 0;
+    virtual std::string ChildName() const = 0;
+
+    // Copies the `size` bytes the helper said it left. Fails, taking nothing, when the helper
+    // left fewer or `size` is above `limit`.
+    virtual Status Take(std::size_t size, std::size_t limit, std::string& bytes) = 0;
+};
+
+// The helper's side: the memory named on its command line, made exactly `size` bytes long and
+// mapped for writing. Mapping (rather than writing) keeps the bytes inside the helper's own
+// address-space cap.
+class EntryHandOverWriter {
+public:
+    // Throws std::runtime_error with one sentence when the memory cannot be used.
+    EntryHandOverWriter(const std::string& childName, std::size_t size);
+    ~EntryHandOverWriter();
+    EntryHandOverWriter(const EntryHandOverWriter&) = delete;
+    EntryHandOverWriter& operator=(const EntryHandOverWriter&) = delete;
+
+    char* data() { return static_cast<char*>(data_); }
+    std::size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace tessary
