@@ -81,6 +81,8 @@ ProcessArchiveControl::ProcessArchiveControl(std::string helperPath,
                                              std::chrono::milliseconds timeout)
     : helperPath_(std::move(helperPath)), timeout_(timeout) {}
 
+ProcessArchiveControl::~ProcessArchiveControl() = default;
+
 std::string ProcessArchiveControl::ArchiveHelperPath(const std::string& applicationFolder) {
 #ifdef _WIN32
     return JoinPath(applicationFolder, "tessary-archive-helper.exe");
@@ -164,14 +166,19 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
     return Status::Ok();
 }
 
-Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
-                                                       const std::string& entry, bool& has,
-                                                       std::string& bytes) {
-    std::string error;
-    const std::unique_ptr<EntryHandOver> handOver = EntryHandOver::Create(error);
-    if (!handOver) {
-        return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
+Status
+ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
+                                                const std::string& entry, bool& has,
+                                                const std::function<void(std::string_view)>& use) {
+    const std::lock_guard<std::mutex> oneAtATime(handOverLock_);
+    if (!handOver_) {
+        std::string error;
+        handOver_ = EntryHandOver::Create(error);
+        if (!handOver_) {
+            return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
+        }
     }
+    EntryHandOver* const handOver = handOver_.get();
     std::string answer;
     if (Status status = Run({helper::LoadCommand, archive, entry, handOver->ChildName()}, answer,
                             handOver->Handle());
@@ -191,7 +198,7 @@ Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archiv
             size)) {
         return NotUnderstood();
     }
-    if (Status status = handOver->Take(size, ChildProcessLimits{}.maxOutputBytes, bytes); !status) {
+    if (Status status = handOver->Use(size, ChildProcessLimits{}.maxOutputBytes, use); !status) {
         return status;
     }
     has = true;

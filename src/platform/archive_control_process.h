@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,15 @@ struct ArchiveEntryInfo {
 // The archive control. Each operation runs the archive helper program once, so a damaged or
 // hostile archive can end only the helper: a helper that crashes, hangs, cannot be started or
 // reports a failure gives a failed Status here, never an exception.
+class EntryHandOver;
+
 class ProcessArchiveControl : public ArchiveControl {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{60000};
 
     explicit ProcessArchiveControl(std::string helperPath,
                                    std::chrono::milliseconds timeout = DefaultTimeout);
+    ~ProcessArchiveControl() override;
 
     // The helper's path beside the program in `applicationFolder`.
     static std::string ArchiveHelperPath(const std::string& applicationFolder);
@@ -42,7 +47,7 @@ public:
     // One helper run; the bytes come through shared memory (see EntryHandOver), not through the
     // helper's standard output.
     Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry, bool& has,
-                                    std::string& bytes) override;
+                                    const std::function<void(std::string_view)>& use) override;
     // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
     // archive is changed in place and a failure part way may leave it damaged, so callers work
     // on a copy and replace the original only after reading the entry back.
@@ -63,6 +68,10 @@ private:
     std::string helperPath_;
     std::chrono::milliseconds timeout_;
     std::string notReadyReason_;
+    // Kept from one open to the next: memory that is already there takes the next entry's bytes
+    // several times faster than fresh pages.
+    std::mutex handOverLock_;
+    std::unique_ptr<EntryHandOver> handOver_;
 };
 
 } // namespace tessary

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -156,6 +157,26 @@ bool ReadSome(Descriptor& from, std::string& into) {
     }
 }
 
+// A descriptor that becomes readable when the child ends (Linux), so its end is noticed at once
+// rather than after the next pause; not open where the system has none.
+Descriptor EndDescriptor(pid_t pid) {
+#if defined(SYS_pidfd_open)
+    return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+    (void)pid;
+    return Descriptor();
+#endif
+}
+
+// Waits at most `milliseconds` for the end; false when there is nothing to wait on.
+bool WaitForEnd(const Descriptor& ending, int milliseconds) {
+    if (!ending.open()) {
+        return false;
+    }
+    pollfd watched{ending.get(), POLLIN, 0};
+    return ::poll(&watched, 1, milliseconds) >= 0 || errno == EINTR;
+}
+
 void SleepBriefly(int milliseconds) {
     timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
     ::nanosleep(&pause, nullptr);
@@ -258,6 +279,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     int status = 0;
     bool ended = false;
     int pause = 1;
+    const Descriptor ending = EndDescriptor(pid);
     for (;;) {
         if (!WaitFor(pid, WNOHANG, status, ended, result.error)) {
             result.outcome = Outcome::EndUnknown;
@@ -272,8 +294,10 @@ ChildProcessResult RunChildProcess(const std::string& program,
             result.outcome = Outcome::TimedOut;
             return result;
         }
-        SleepBriefly(std::min(pause, left));
-        pause = std::min(pause * 2, 20);
+        if (!WaitForEnd(ending, left)) {
+            SleepBriefly(std::min(pause, left));
+            pause = std::min(pause * 2, 20);
+        }
     }
     if (WIFSIGNALED(status)) {
         result.outcome = Outcome::Signalled;

@@ -14,6 +14,10 @@ namespace tessary {
 
 namespace {
 
+Status Unreadable(const std::string& reason) {
+    return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
+}
+
 class PosixEntryHandOver : public EntryHandOver {
 public:
     explicit PosixEntryHandOver(int fd) : fd_(fd) {}
@@ -24,34 +28,35 @@ public:
     NativeHandle Handle() const override { return fd_; }
     std::string ChildName() const override { return std::to_string(PassedDescriptorInChild); }
 
-    Status Take(std::size_t size, std::size_t limit, std::string& bytes) override {
+    Status Use(std::size_t size, std::size_t limit,
+               const std::function<void(std::string_view)>& use) override {
         if (size > limit) {
             return Status::Fail("The archive helper handed over more data than any scenario holds");
         }
         struct stat state {};
         if (::fstat(fd_, &state) != 0) {
-            return Status::Fail("The data of the archive helper cannot be read (" +
-                                std::string(std::strerror(errno)) + ")");
+            return Unreadable(std::strerror(errno));
         }
-        if (state.st_size < 0 || static_cast<std::uintmax_t>(state.st_size) < size) {
-            return Status::Fail("The archive helper handed over less data than it announced");
+        // The memory is used again from one run to the next, so only a helper that sized it to
+        // exactly its answer can have written all of it.
+        if (state.st_size < 0 || static_cast<std::uintmax_t>(state.st_size) != size) {
+            return Status::Fail("The archive helper handed over other data than it announced");
         }
-        std::string taken(size, '\0');
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got =
-                ::pread(fd_, taken.data() + done, size - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return Status::Fail("The data of the archive helper cannot be read (" +
-                                    std::string(got < 0 ? std::strerror(errno) : "it ends early") +
-                                    ")");
-            }
-            done += static_cast<std::size_t>(got);
+        if (size == 0) {
+            use({});
+            return Status::Ok();
         }
-        bytes = std::move(taken);
+        // Private and read-only: nothing done here reaches the memory, and the helper has ended.
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        if (data == MAP_FAILED) {
+            return Unreadable(std::strerror(errno));
+        }
+        struct Unmap {
+            void* data;
+            std::size_t size;
+            ~Unmap() { ::munmap(data, size); }
+        } unmap{data, size};
+        use(std::string_view(static_cast<const char*>(data), size));
         return Status::Ok();
     }
 
@@ -111,7 +116,8 @@ EntryHandOverWriter::EntryHandOverWriter(const std::string& childName, std::size
     if (size == 0) {
         return;
     }
-    data_ = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Populated at once: pages left from an earlier run are then mapped without a fault each.
+    data_ = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (data_ == MAP_FAILED) {
         data_ = nullptr;
         throw std::runtime_error("Cannot map the hand-over memory: " +

@@ -94,15 +94,18 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         result.status = CouldNotOpen(FileName, "it is a folder");
         return result;
     }
-    std::string chunk;
     if (FindMpqHeader(fs, FileName) < 0) {
+        std::string chunk;
         if (Status status = ReadWholeFile(fs, FileName, chunk); !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
+        sects.SplitSects(chunk);
     } else {
         bool has = false;
-        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, ScenarioEntry, has, chunk);
+        // Split straight from the control's memory: no copy of the whole chunk is made.
+        const auto split = [&](std::string_view bytes) { sects.SplitSects(bytes); };
+        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, ScenarioEntry, has, split);
             !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
@@ -114,7 +117,6 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             return result;
         }
     }
-    sects.SplitSects(chunk);
     result.outcome = ReadOutcome::Read;
     return result;
 }

@@ -46,13 +46,13 @@ void SectionList::DelSect(std::int32_t sNumD) {
     slots_.erase(slots_.begin() + sNumD);
 }
 
-void SectionList::SplitSects(const std::string& bytes) {
+void SectionList::SplitSects(std::string_view bytes) {
     std::vector<SectRec> slots(1);
     const std::size_t total = bytes.size();
     std::size_t p = 0; // 0-based offset of the next header
     while (p < total) {
         SectRec rec;
-        const std::string header = bytes.substr(p, 8);
+        const std::string header(bytes.substr(p, 8));
         rec.SetId(header.substr(0, 4));
         const auto declared = static_cast<std::uint32_t>(BytesToNum(header, 5, 4));
         rec.Size = static_cast<std::int32_t>(declared);
@@ -61,13 +61,13 @@ void SectionList::SplitSects(const std::string& bytes) {
             // A length of 2^31 or more: keep every remaining byte and stop, so the join gives
             // the same bytes back and the split can never run backwards.
             if (dataStart < total) {
-                rec.Data = bytes.substr(dataStart);
+                rec.Data = std::string(bytes.substr(dataStart));
             }
             slots.push_back(std::move(rec));
             break;
         }
         if (dataStart < total) {
-            rec.Data = bytes.substr(dataStart, static_cast<std::size_t>(rec.Size));
+            rec.Data = std::string(bytes.substr(dataStart, static_cast<std::size_t>(rec.Size)));
         }
         slots.push_back(std::move(rec));
         p = dataStart + declared;

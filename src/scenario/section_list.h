@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -29,7 +30,7 @@ public:
     void DelSect(std::int32_t sNumD);
 
     // Replaces the whole list with the sections of the chunk bytes.
-    void SplitSects(const std::string& bytes);
+    void SplitSects(std::string_view bytes);
     // The chunk bytes of slots 1 to last.
     std::string JoinSects() const;
 
