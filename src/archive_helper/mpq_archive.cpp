@@ -181,7 +181,6 @@ void MpqArchive::ReadWholeEntry(const std::string& name,
     OpenEntry entry(handle_, name);
     const DWORD size = EntrySize(entry, name);
     char* into = place(size);
-    // In pieces: the library reads a whole imploded entry asked for at once about half as fast.
     for (DWORD done = 0; done < size;) {
         const DWORD wanted = std::min(size - done, ReadPieceSize);
         ReadExactly(entry, name, into + done, wanted);
