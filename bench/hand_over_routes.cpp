@@ -3,12 +3,18 @@
 // load on the machine favours none of them. Prints one line per route: its name and the median
 // of the runs in milliseconds.
 //
+//   in_process           the archive library in this process: the baseline
+//   load_map             MapDocument::LoadMap over the real file system and the control
+//   helper_start         one helper run that only answers (ping): what every run costs
+//   split                SplitSects of the chunk into a new list: the open's work after the read
 //   pipe                 ArchiveReadFile: the entry through the helper's standard output
-//   shared_memory        ArchiveReadFileIfPresent, memory kept from the run before (as an open
-//   does) shared_memory_fresh  the same with new memory for every run (a control's first open) file
-//   the same helper run over an unlinked file on the disk, read back in_process           the
-//   archive library in this process load_map             MapDocument::LoadMap over the real file
-//   system and the control load_map_bare        the in-process read the open is compared with
+//   shared_memory        ArchiveReadFileIfPresent with the memory kept from the run before,
+//                        as every open after a control's first
+//   shared_memory_fresh  the same with new memory each run, as a control's first open
+//   file                 the same helper run over an unlinked file on the disk, read back
+//
+// Freeing a file's pages leaves the kernel work to do after the route has ended, so an untimed
+// in-process read closes every round before the baseline of the next one is timed.
 
 #include "archive_helper/helper_protocol.h"
 #include "bare_mpq.h"
@@ -19,6 +25,7 @@
 #include "platform/entry_hand_over.h"
 #include "platform/posix_file_system.h"
 #include "scenario/archive_control.h"
+#include "scenario/section_list.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +91,27 @@ int Run(int runs) {
         }
     };
     const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+        {"in_process",
+         [&] {
+             bytes = BareReadEntry(map, ScenarioEntry);
+             same();
+         }},
+        {"load_map",
+         [&] {
+             MapDocument doc(fs, control, map);
+             Check(doc.LoadMap());
+         }},
+        {"helper_start",
+         [&] {
+             if (!control.ArchiveReady()) {
+                 throw std::runtime_error(control.NotReadyReason());
+             }
+         }},
+        {"split",
+         [&] {
+             SectionList sects;
+             sects.SplitSects(expected);
+         }},
         {"pipe",
          [&] {
              Check(control.ArchiveReadFile(map, ScenarioEntry, 0, -1, bytes));
@@ -107,17 +135,6 @@ int Run(int runs) {
              bytes = ReadThroughFile(dir.Path(), map);
              same();
          }},
-        {"in_process",
-         [&] {
-             bytes = BareReadEntry(map, ScenarioEntry);
-             same();
-         }},
-        {"load_map",
-         [&] {
-             MapDocument doc(fs, control, map);
-             Check(doc.LoadMap());
-         }},
-        {"load_map_bare", [&] { bytes = BareReadEntry(map, ScenarioEntry); }},
     };
     std::vector<std::vector<double>> times(routes.size());
     for (int run = -3; run < runs; ++run) {
@@ -129,6 +146,7 @@ int Run(int runs) {
                 times[i].push_back(took.count());
             }
         }
+        bytes = BareReadEntry(map, ScenarioEntry);
     }
     std::printf("map\t%s\n", BaseName(maps.front()).c_str());
     for (std::size_t i = 0; i < routes.size(); ++i) {
