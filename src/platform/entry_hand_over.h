@@ -12,8 +12,8 @@
 namespace tessary {
 
 // Memory that this process shares with one run of the archive helper: the helper puts an
-// entry's bytes there and this process copies them out once the helper has ended. Four
-// megabytes then cost one copy instead of a trip through a pipe in small pieces.
+// entry's bytes there and this process reads them in place once the helper has ended, so four
+// megabytes make no trip through a pipe in small pieces and need no copy of the whole.
 class EntryHandOver {
 public:
     // A new, empty hand-over; nullptr with the system's reason in `error` when none can be made.
