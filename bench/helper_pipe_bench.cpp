@@ -1,6 +1,8 @@
-// One read of the scenario entry through the archive helper, as the archive control does it,
-// beside the same helper run read through a pipe enlarged to 1 MiB and read 1 MiB at a time, and
-// beside the archive library reading the entry in this process.
+// One read of the scenario entry through the archive helper, as the archive control's
+// ArchiveReadFile does it (standard output) and as an open does it (ArchiveReadFileIfPresent,
+// shared memory), beside the same helper run read through a pipe enlarged to 1 MiB and read
+// 1 MiB at a time, and beside the archive library reading the entry in this process. The routes
+// taking turns run by run are in hand_over_routes.cpp.
 
 #include "bare_mpq.h"
 #include "bench_support.h"
@@ -73,6 +75,20 @@ void ReadControl(benchmark::State& state, const std::string& map) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+void ReadSharedMemory(benchmark::State& state, const std::string& map) {
+    ProcessArchiveControl control(HelperPath());
+    std::string bytes;
+    for (auto _ : state) {
+        bool has = false;
+        const auto keep = [&](std::string_view data) { bytes = data; };
+        if (!control.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep) || !has) {
+            state.SkipWithError("the helper failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void ReadLargePipe(benchmark::State& state, const std::string& map) {
     std::string bytes;
     for (auto _ : state) {
@@ -97,10 +113,11 @@ const bool registered = [] {
     if (maps.empty()) {
         return false;
     }
-    for (auto* run : {ReadControl, ReadLargePipe, ReadInProcess}) {
-        const char* name = run == ReadControl     ? "EntryReadHelper/control"
-                           : run == ReadLargePipe ? "EntryReadHelper/large_pipe"
-                                                  : "EntryReadHelper/in_process";
+    for (auto* run : {ReadControl, ReadSharedMemory, ReadLargePipe, ReadInProcess}) {
+        const char* name = run == ReadControl        ? "EntryReadHelper/control"
+                           : run == ReadSharedMemory ? "EntryReadHelper/shared_memory"
+                           : run == ReadLargePipe    ? "EntryReadHelper/large_pipe"
+                                                     : "EntryReadHelper/in_process";
         benchmark::RegisterBenchmark(name, run, maps.front())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

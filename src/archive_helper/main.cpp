@@ -3,6 +3,7 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "archive_helper/mpq_archive.h"
+#include "platform/entry_hand_over.h"
 #include "scenario/archive_control.h"
 #include "scenario/chunk_limit.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,25 @@ void Has(const std::string& archive, const std::string& entry) {
 void Read(const std::string& archive, const std::string& entry) {
     MpqArchive::OpenForReading(archive).ReadEntry(
         entry, [](const char* data, std::size_t size) { Write(data, size); }, MaxChunkBytes);
+}
+
+// The open of a map in one run: the answer to "is it there" and the bytes together, the bytes
+// through memory shared with the caller rather than through standard output.
+void Load(const std::string& archive, const std::string& entry, const std::string& handOver) {
+    MpqArchive mpq = MpqArchive::OpenForReading(archive);
+    if (!mpq.HasEntry(entry)) {
+        Write(NoAnswer);
+        return;
+    }
+    std::optional<EntryHandOverWriter> memory;
+    mpq.ReadWholeEntry(
+        entry,
+        [&](std::size_t size) {
+            memory.emplace(handOver, size);
+            return memory->data();
+        },
+        MaxChunkBytes);
+    Write(LoadedAnswer + std::to_string(memory->size()) + "\n");
 }
 
 // Opens the closed archive afresh and compares the stored entry with the disk file, so that a
@@ -128,13 +149,15 @@ int Run(const std::vector<std::string>& args) {
         Has(args[1], args[2]);
     } else if (is(ReadCommand, 2)) {
         Read(args[1], args[2]);
+    } else if (is(LoadCommand, 3)) {
+        Load(args[1], args[2], args[3]);
     } else if (is(AddCommand, 3)) {
         Add(args[1], args[2], args[3]);
     } else if (is(ListCommand, 1)) {
         List(args[1]);
     } else {
         std::fputs("Usage: tessary-archive-helper ping | has ARCHIVE ENTRY | read ARCHIVE ENTRY | "
-                   "add ARCHIVE DISKFILE ENTRY | list ARCHIVE\n",
+                   "load ARCHIVE ENTRY HANDOVER | add ARCHIVE DISKFILE ENTRY | list ARCHIVE\n",
                    stderr);
         return ExitUsage;
     }

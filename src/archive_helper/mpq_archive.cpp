@@ -140,10 +140,10 @@ bool MpqArchive::HasEntry(const std::string& name) {
     Fail("Cannot look for the entry " + Quoted(name));
 }
 
-void MpqArchive::ReadEntry(const std::string& name,
-                           const std::function<void(const char*, std::size_t)>& sink,
-                           std::uint64_t largest) {
-    OpenEntry entry(handle_, name);
+namespace {
+
+// The entry's size, refused before anything is inflated when it is more than `largest`.
+DWORD EntrySize(const OpenEntry& entry, const std::string& name, std::uint64_t largest) {
     DWORD high = 0;
     const DWORD size = SFileGetFileSize(entry.handle(), &high);
     if (size == SFILE_INVALID_SIZE || high != 0) {
@@ -153,20 +153,47 @@ void MpqArchive::ReadEntry(const std::string& name,
         throw ArchiveFailure("The entry " + Quoted(name) + " is larger than the " + MaxChunkText +
                              " a scenario can hold");
     }
+    return size;
+}
+
+void ReadExactly(const OpenEntry& entry, const std::string& name, char* into, DWORD wanted) {
+    DWORD got = 0;
+    if (!SFileReadFile(entry.handle(), into, wanted, &got, nullptr)) {
+        Fail("Cannot read the entry " + Quoted(name));
+    }
+    if (got != wanted) {
+        SetLastError(ERROR_HANDLE_EOF);
+        Fail("Cannot read the entry " + Quoted(name));
+    }
+}
+
+} // namespace
+
+void MpqArchive::ReadEntry(const std::string& name,
+                           const std::function<void(const char*, std::size_t)>& sink,
+                           std::uint64_t largest) {
+    OpenEntry entry(handle_, name);
+    const DWORD size = EntrySize(entry, name, largest);
     std::string piece(std::min(size, ReadPieceSize), '\0');
     DWORD left = size;
     while (left > 0) {
         const DWORD wanted = std::min(left, ReadPieceSize);
-        DWORD got = 0;
-        if (!SFileReadFile(entry.handle(), piece.data(), wanted, &got, nullptr)) {
-            Fail("Cannot read the entry " + Quoted(name));
-        }
-        if (got != wanted) {
-            SetLastError(ERROR_HANDLE_EOF);
-            Fail("Cannot read the entry " + Quoted(name));
-        }
-        sink(piece.data(), got);
-        left -= got;
+        ReadExactly(entry, name, piece.data(), wanted);
+        sink(piece.data(), wanted);
+        left -= wanted;
+    }
+}
+
+void MpqArchive::ReadWholeEntry(const std::string& name,
+                                const std::function<char*(std::size_t)>& place,
+                                std::uint64_t largest) {
+    OpenEntry entry(handle_, name);
+    const DWORD size = EntrySize(entry, name, largest);
+    char* into = place(size);
+    for (DWORD done = 0; done < size;) {
+        const DWORD wanted = std::min(size - done, ReadPieceSize);
+        ReadExactly(entry, name, into + done, wanted);
+        done += wanted;
     }
 }
 

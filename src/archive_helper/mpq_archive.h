@@ -44,6 +44,10 @@ public:
     void ReadEntry(const std::string& name,
                    const std::function<void(const char*, std::size_t)>& sink,
                    std::uint64_t largest = UINT64_MAX);
+    // Reads the whole entry into the memory that `place` gives for the entry's size; an entry
+    // longer than `largest` fails before anything is read.
+    void ReadWholeEntry(const std::string& name, const std::function<char*(std::size_t)>& place,
+                        std::uint64_t largest = UINT64_MAX);
     // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
     void AddEntry(const std::string& diskFile, const std::string& name);
     // Every entry; `knownNames` are opened by name first so that entries the list file does not

@@ -2,6 +2,7 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "platform/child_process.h"
+#include "platform/entry_hand_over.h"
 #include "scenario/chunk_limit.h"
 #include "scenario/path_text.h"
 
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -94,6 +96,8 @@ ProcessArchiveControl::ProcessArchiveControl(std::string helperPath,
                                              std::chrono::milliseconds timeout)
     : helperPath_(std::move(helperPath)), timeout_(timeout) {}
 
+ProcessArchiveControl::~ProcessArchiveControl() = default;
+
 std::string ProcessArchiveControl::ArchiveHelperPath(const std::string& applicationFolder) {
 #ifdef _WIN32
     return JoinPath(applicationFolder, "tessary-archive-helper.exe");
@@ -102,12 +106,13 @@ std::string ProcessArchiveControl::ArchiveHelperPath(const std::string& applicat
 #endif
 }
 
-Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std::string& output) {
+Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std::string& output,
+                                  NativeHandle passed) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
     limits.maxOutputBytes = MaxChunkBytes;
-    ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits);
+    ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits, passed);
     switch (run.outcome) {
     case Outcome::Exited:
         if (run.exitCode == helper::ExitOk) {
@@ -176,6 +181,45 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
     const std::size_t take = count < 0 ? std::string::npos : static_cast<std::size_t>(count);
     bytes =
         skip == 0 && take == std::string::npos ? std::move(content) : content.substr(skip, take);
+    return Status::Ok();
+}
+
+Status
+ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
+                                                const std::string& entry, bool& has,
+                                                const std::function<void(std::string_view)>& use) {
+    const std::lock_guard<std::mutex> oneAtATime(handOverLock_);
+    if (!handOver_) {
+        std::string error;
+        handOver_ = EntryHandOver::Create(error);
+        if (!handOver_) {
+            return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
+        }
+    }
+    EntryHandOver* const handOver = handOver_.get();
+    std::string answer;
+    if (Status status = Run({helper::LoadCommand, archive, entry, handOver->ChildName()}, answer,
+                            handOver->Handle());
+        !status) {
+        return status;
+    }
+    if (answer == helper::NoAnswer) {
+        has = false;
+        return Status::Ok();
+    }
+    const std::string_view loaded = helper::LoadedAnswer;
+    std::uint32_t size = 0;
+    if (answer.size() < loaded.size() + 2 || answer.compare(0, loaded.size(), loaded) != 0 ||
+        answer.back() != '\n' ||
+        !ParseNumber(
+            std::string_view(answer).substr(loaded.size(), answer.size() - loaded.size() - 1), 10,
+            size)) {
+        return NotUnderstood();
+    }
+    if (Status status = handOver->Use(size, MaxChunkBytes, use); !status) {
+        return status;
+    }
+    has = true;
     return Status::Ok();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/child_process.h"
 #include "scenario/archive_control.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,15 @@ struct ArchiveEntryInfo {
 // The archive control. Each operation runs the archive helper program once, so a damaged or
 // hostile archive can end only the helper: a helper that crashes, hangs, cannot be started or
 // reports a failure gives a failed Status here, never an exception.
+class EntryHandOver;
+
 class ProcessArchiveControl : public ArchiveControl {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{60000};
 
     explicit ProcessArchiveControl(std::string helperPath,
                                    std::chrono::milliseconds timeout = DefaultTimeout);
+    ~ProcessArchiveControl() override;
 
     // The helper's path beside the program in `applicationFolder`.
     static std::string ArchiveHelperPath(const std::string& applicationFolder);
@@ -38,6 +44,10 @@ public:
     // `first` bytes are skipped; a negative `count` takes everything after them.
     Status ArchiveReadFile(const std::string& archive, const std::string& entry, std::int32_t first,
                            std::int32_t count, std::string& bytes) override;
+    // One helper run; the bytes come through shared memory (see EntryHandOver), not through the
+    // helper's standard output.
+    Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry, bool& has,
+                                    const std::function<void(std::string_view)>& use) override;
     // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
     // archive is changed in place and a failure part way may leave it damaged, so callers work
     // on a copy and replace the original only after reading the entry back.
@@ -52,11 +62,16 @@ public:
     const std::string& NotReadyReason() const { return notReadyReason_; }
 
 private:
-    Status Run(const std::vector<std::string>& arguments, std::string& output);
+    Status Run(const std::vector<std::string>& arguments, std::string& output,
+               NativeHandle passed = NoNativeHandle);
 
     std::string helperPath_;
     std::chrono::milliseconds timeout_;
     std::string notReadyReason_;
+    // Kept from one open to the next: memory that is already there takes the next entry's bytes
+    // several times faster than fresh pages.
+    std::mutex handOverLock_;
+    std::unique_ptr<EntryHandOver> handOver_;
 };
 
 } // namespace tessary

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,19 @@ struct ChildProcessLimits {
     std::size_t maxOutputBytes = std::size_t{512} * 1024 * 1024;
 };
 
+// A descriptor (POSIX) or handle (Windows) of this process.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle NoNativeHandle = -1;
+// On POSIX a passed descriptor appears in the child under this number.
+inline constexpr int PassedDescriptorInChild = 3;
+
 // Runs `program` (a path, never looked up and never given to a shell) with `arguments` as its
 // argument list, standard input empty, collecting what it writes. The child inherits no other
-// descriptor of this process. Never throws for anything the child does.
+// descriptor of this process than `passed`, when one is given. Never throws for anything the
+// child does.
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const ChildProcessLimits& limits);
+                                   const ChildProcessLimits& limits,
+                                   NativeHandle passed = NoNativeHandle);
 
 } // namespace tessary

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -60,14 +61,22 @@ bool MakePipe(Descriptor& readEnd, Descriptor& writeEnd, std::string& error) {
 
 class SpawnSetup {
 public:
-    SpawnSetup(int outWrite, int errWrite) {
+    SpawnSetup(int outWrite, int errWrite, int passed) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions_, outWrite, 1);
         posix_spawn_file_actions_adddup2(&actions_, errWrite, 2);
+        int firstClosed = PassedDescriptorInChild;
+        if (passed >= 0) {
+            // dup2 leaves the copy without close-on-exec, so the child keeps exactly this one.
+            posix_spawn_file_actions_adddup2(&actions_, passed, PassedDescriptorInChild);
+            firstClosed = PassedDescriptorInChild + 1;
+        }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
         // Descriptors opened elsewhere without close-on-exec must not reach the child either.
-        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        posix_spawn_file_actions_addclosefrom_np(&actions_, firstClosed);
+#else
+        (void)firstClosed;
 #endif
         posix_spawnattr_init(&attributes_);
         sigset_t none;
@@ -148,6 +157,26 @@ bool ReadSome(Descriptor& from, std::string& into) {
     }
 }
 
+// A descriptor that becomes readable when the child ends (Linux), so its end is noticed at once
+// rather than after the next pause; not open where the system has none.
+Descriptor EndDescriptor(pid_t pid) {
+#if defined(SYS_pidfd_open)
+    return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+    (void)pid;
+    return Descriptor();
+#endif
+}
+
+// Waits at most `milliseconds` for the end; false when there is nothing to wait on.
+bool WaitForEnd(const Descriptor& ending, int milliseconds) {
+    if (!ending.open()) {
+        return false;
+    }
+    pollfd watched{ending.get(), POLLIN, 0};
+    return ::poll(&watched, 1, milliseconds) >= 0 || errno == EINTR;
+}
+
 void SleepBriefly(int milliseconds) {
     timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
     ::nanosleep(&pause, nullptr);
@@ -157,7 +186,7 @@ void SleepBriefly(int milliseconds) {
 
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const ChildProcessLimits& limits) {
+                                   const ChildProcessLimits& limits, NativeHandle passed) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessResult result;
     const auto deadline = Clock::now() + limits.timeout;
@@ -178,9 +207,23 @@ ChildProcessResult RunChildProcess(const std::string& program,
     }
     argv.push_back(nullptr);
 
+    // A passed descriptor that already has the child's number (or a lower one, which the standard
+    // streams take) is moved out of the way first, so that the child's copy loses close-on-exec.
+    Descriptor passedCopy;
+    int passedFd = static_cast<int>(passed);
+    if (passed != NoNativeHandle && passedFd <= PassedDescriptorInChild) {
+        passedCopy = Descriptor(::fcntl(passedFd, F_DUPFD_CLOEXEC, PassedDescriptorInChild + 1));
+        if (!passedCopy.open()) {
+            result.outcome = Outcome::NotStarted;
+            result.error = std::strerror(errno);
+            return result;
+        }
+        passedFd = passedCopy.get();
+    }
+
     pid_t pid = -1;
     {
-        SpawnSetup setup(outWrite.get(), errWrite.get());
+        SpawnSetup setup(outWrite.get(), errWrite.get(), passedFd);
         const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
                                          argv.data(), environ);
         if (failed != 0) {
@@ -236,6 +279,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     int status = 0;
     bool ended = false;
     int pause = 1;
+    const Descriptor ending = EndDescriptor(pid);
     for (;;) {
         if (!WaitFor(pid, WNOHANG, status, ended, result.error)) {
             result.outcome = Outcome::EndUnknown;
@@ -250,8 +294,10 @@ ChildProcessResult RunChildProcess(const std::string& program,
             result.outcome = Outcome::TimedOut;
             return result;
         }
-        SleepBriefly(std::min(pause, left));
-        pause = std::min(pause * 2, 20);
+        if (!WaitForEnd(ending, left)) {
+            SleepBriefly(std::min(pause, left));
+            pause = std::min(pause * 2, 20);
+        }
     }
     if (WIFSIGNALED(status)) {
         result.outcome = Outcome::Signalled;

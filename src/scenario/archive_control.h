@@ -3,7 +3,9 @@
 #include "scenario/status.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tessary {
 
@@ -25,6 +27,24 @@ public:
     // The entry's complete content (first 0, count -1 select the whole entry).
     virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
                                    std::int32_t first, std::int32_t count, std::string& bytes) = 0;
+    // Whether the archive holds the entry and, when it does, its complete content, handed to
+    // `use` (the bytes are valid only during that call, so a control may lend its own memory):
+    // the two questions of an open in one operation, which a control that pays for each
+    // operation (a process start) answers at the price of one. `use` is called only when `has`
+    // becomes true and the operation succeeds.
+    virtual Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry,
+                                            bool& has,
+                                            const std::function<void(std::string_view)>& use) {
+        if (Status status = ArchiveHasFile(archive, entry, has); !status || !has) {
+            return status;
+        }
+        std::string bytes;
+        if (Status status = ArchiveReadFile(archive, entry, 0, -1, bytes); !status) {
+            return status;
+        }
+        use(bytes);
+        return Status::Ok();
+    }
     // Stores the disk file as the entry, replacing an earlier one and keeping every other
     // entry; makes a new archive when no file is at the archive path. Succeeds only when the
     // finished archive, opened afresh, gives back exactly the disk file's bytes as the entry.

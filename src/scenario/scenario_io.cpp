@@ -106,15 +106,23 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         result.status = CouldNotOpen(FileName, regular.reason());
         return result;
     }
-    std::string chunk;
     if (FindMpqHeader(fs, FileName) < 0) {
+        std::string chunk;
         if (Status status = ReadWholeFile(fs, FileName, chunk); !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
+        result.chunkLength = chunk.size();
+        sects.SplitSects(std::move(chunk));
     } else {
         bool has = false;
-        if (Status status = mpq.ArchiveHasFile(FileName, ScenarioEntry, has); !status) {
+        // The list keeps one copy of the chunk, made straight from the control's memory.
+        const auto split = [&](std::string_view bytes) {
+            result.chunkLength = bytes.size();
+            sects.SplitSects(std::string(bytes));
+        };
+        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, ScenarioEntry, has, split);
+            !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
@@ -124,13 +132,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
                                                        ScenarioEntry + "\"");
             return result;
         }
-        if (Status status = mpq.ArchiveReadFile(FileName, ScenarioEntry, 0, -1, chunk); !status) {
-            result.status = CouldNotOpen(FileName, status.reason());
-            return result;
-        }
     }
-    result.chunkLength = chunk.size();
-    sects.SplitSects(std::move(chunk));
     result.outcome = ReadOutcome::Read;
     return result;
 }

@@ -133,6 +133,114 @@ TEST_F(FakeHelperTest, HelperInheritsOnlyItsStandardStreams) {
     }
 }
 
+// The open's helper run: the answer on standard output, the bytes in the memory passed to the
+// helper as descriptor 3 (written here through a fresh open of it, from its start).
+class ReadIfPresentTest : public FakeHelperTest {
+protected:
+    struct Outcome {
+        Status status = Status::Ok();
+        bool has = false;
+        bool used = false;
+        std::string bytes;
+    };
+
+    Outcome Read(ProcessArchiveControl& control, const std::string& archive = "map.scx") {
+        Outcome out;
+        out.has = true;
+        out.status = control.ArchiveReadFileIfPresent(archive, ScenarioEntry, out.has,
+                                                      [&](std::string_view bytes) {
+                                                          out.used = true;
+                                                          out.bytes = bytes;
+                                                      });
+        return out;
+    }
+};
+
+TEST_F(ReadIfPresentTest, TheBytesComeThroughTheSharedMemory) {
+    ProcessArchiveControl control(
+        Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$4\" > /dev/fd/3; echo \"yes $(wc -c < "
+               "/dev/fd/3)\""));
+    const Outcome out = Read(control, "a b;$(touch y)'.scx");
+    ASSERT_TRUE(out.status.ok()) << out.status.reason();
+    EXPECT_TRUE(out.has);
+    EXPECT_TRUE(out.used);
+    EXPECT_EQ(out.bytes, "load|a b;$(touch y)'.scx|staredit\\scenario.chk|3");
+    EXPECT_FALSE(std::filesystem::exists("y"));
+}
+
+TEST_F(ReadIfPresentTest, AMissingEntryIsNoFailure) {
+    ProcessArchiveControl control(Script("echo no"));
+    const Outcome out = Read(control);
+    ASSERT_TRUE(out.status.ok()) << out.status.reason();
+    EXPECT_FALSE(out.has);
+    EXPECT_FALSE(out.used);
+}
+
+// The memory is kept from one run to the next: a shorter entry after a longer one must not come
+// with the longer one's tail, and an empty one is empty.
+TEST_F(ReadIfPresentTest, EachRunGivesExactlyItsOwnBytes) {
+    const std::string file = dir_.file("next");
+    ProcessArchiveControl control(
+        Script("cat '" + file + "' > /dev/fd/3; echo \"yes $(wc -c < '" + file + "')\""));
+    for (const std::string& bytes : {std::string(3000000, 'a'), std::string("bcd"), std::string(),
+                                     std::string(70000, '\0') + "e"}) {
+        test::WriteFileBytes(file, bytes);
+        const Outcome out = Read(control);
+        ASSERT_TRUE(out.status.ok()) << out.status.reason();
+        EXPECT_TRUE(out.has);
+        EXPECT_TRUE(out.bytes == bytes) << out.bytes.size() << " bytes against " << bytes.size();
+    }
+}
+
+// Whatever the helper does wrong, the caller gets a failure and never the bytes.
+TEST_F(ReadIfPresentTest, HelperFaultsBecomeFailuresWithoutBytes) {
+    struct Case {
+        const char* body;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"printf abc > /dev/fd/3; kill -SEGV $$", "crashed (signal 11"},
+        {"printf abc > /dev/fd/3; exec sleep 30", "did not answer within 300 milliseconds"},
+        {"printf abc > /dev/fd/3; echo 'Cannot read the entry' >&2; exit 1",
+         "Cannot read the entry"},
+        {"printf abc > /dev/fd/3; echo 'yes 10'", "other data than it announced"},
+        {"printf abcdef > /dev/fd/3; echo 'yes 3'", "other data than it announced"},
+        {"echo 'yes 4294967295'", "more data than any scenario holds"},
+        {"printf abc > /dev/fd/3; echo 'yes three'", "not understood"},
+        {"printf abc > /dev/fd/3; printf 'yes 3'", "not understood"},
+        {"echo yes", "not understood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ProcessArchiveControl control(Script(c.body), 300ms);
+        const Outcome out = Read(control);
+        ASSERT_FALSE(out.status.ok());
+        EXPECT_NE(out.status.reason().find(c.reasonPart), std::string::npos) << out.status.reason();
+        EXPECT_FALSE(out.used);
+    }
+}
+
+TEST_F(ReadIfPresentTest, HelperInheritsOnlyItsStandardStreamsAndTheMemory) {
+    const int opened = ::open("/dev/null", O_RDONLY);
+    const int stray = ::fcntl(opened, F_DUPFD, 50);
+    ::close(opened);
+    ASSERT_GE(stray, 50);
+    ProcessArchiveControl control(
+        Script("cd /proc/$$/fd && echo * > /dev/fd/3; echo \"yes $(wc -c < /dev/fd/3)\""), 5s);
+    const Outcome out = Read(control);
+    ::close(stray);
+    ASSERT_TRUE(out.status.ok()) << out.status.reason();
+    std::istringstream fds(out.bytes);
+    std::set<std::string> inherited;
+    for (std::string fd; fds >> fd;) {
+        inherited.insert(fd);
+    }
+    EXPECT_EQ(inherited.count(std::to_string(stray)), 0u) << out.bytes;
+    for (const char* expected : {"0", "1", "2", "3"}) {
+        EXPECT_EQ(inherited.count(expected), 1u) << out.bytes;
+    }
+}
+
 TEST_F(FakeHelperTest, ListEntriesParsesTheListing) {
     ProcessArchiveControl control(
         Script("printf '23\\t31\\t0x80030200\\t(listfile)\\n5\\t4\\t0x80000100\\ta b\\tc\\n'"));

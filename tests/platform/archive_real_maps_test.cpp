@@ -193,6 +193,43 @@ TEST_F(ArchiveRealMapsTest, NewArchiveWhereNoFileIs) {
     EXPECT_GE(LittleEndian(header, 24, 4), 1024u); // hash table entries
 }
 
+// The open's one helper run gives what the helper's standard output gives, on every real map,
+// one control after the other so the kept shared memory shrinks and grows between them.
+TEST_F(ArchiveRealMapsTest, ReadIfPresentGivesTheEntryOfEveryMap) {
+    for (const std::string& path : test::RealMaps()) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        SCOPED_TRACE(name);
+        const std::string archive = CopyOf(name);
+        bool has = false;
+        std::string shared;
+        const Status status = control_.ArchiveReadFileIfPresent(
+            archive, ScenarioEntry, has, [&](std::string_view bytes) { shared = bytes; });
+        ASSERT_TRUE(status.ok()) << status.reason();
+        EXPECT_TRUE(has);
+        EXPECT_EQ(shared.size(), ChunkBytes.at(name));
+        EXPECT_TRUE(shared == ReadEntry(archive, ScenarioEntry));
+    }
+}
+
+TEST_F(ArchiveRealMapsTest, ReadIfPresentTellsAMissingEntryFromAFailure) {
+    const std::string archive = CopyOf("(2)Benzene.scx");
+    bool used = false;
+    const auto use = [&](std::string_view) { used = true; };
+    bool has = true;
+    ASSERT_TRUE(control_.ArchiveReadFileIfPresent(archive, "staredit\\nothing.chk", has, use).ok());
+    EXPECT_FALSE(has);
+
+    const std::string text = dir_.file("text.scx");
+    test::WriteFileBytes(text, std::string(5000, 'x'));
+    for (const std::string& bad : {text, dir_.file("missing.scx")}) {
+        const Status status = control_.ArchiveReadFileIfPresent(bad, ScenarioEntry, has, use);
+        EXPECT_FALSE(status.ok()) << bad;
+        EXPECT_NE(status.reason().find("archive"), std::string::npos) << status.reason();
+    }
+    EXPECT_FALSE(used);
+    EXPECT_EQ(test::ReadFileBytes(text), std::string(5000, 'x'));
+}
+
 TEST_F(ArchiveRealMapsTest, MissingEntriesAndFiles) {
     const std::string archive = CopyOf("(2)Benzene.scx");
     bool has = true;

@@ -1,0 +1,169 @@
+// tessary-bench-hand-over [RUNS]: the ways the scenario entry of the largest real map can come
+// from the archive helper, and the open of that map, taking turns run by run so that a drifting
+// load on the machine favours none of them. Prints one line per route: its name and the median
+// of the runs in milliseconds.
+//
+//   in_process           the archive library in this process: the baseline
+//   load_map             MapDocument::LoadMap over the real file system and the control
+//   helper_start         one helper run that only answers (ping): what every run costs
+//   split                SplitSects of the chunk into a new list: the open's work after the read
+//   pipe                 ArchiveReadFile: the entry through the helper's standard output
+//   shared_memory        ArchiveReadFileIfPresent with the memory kept from the run before,
+//                        as every open after a control's first
+//   shared_memory_fresh  the same with new memory each run, as a control's first open
+//   file                 the same helper run over an unlinked file on the disk, read back
+//
+// Freeing a file's pages leaves the kernel work to do after the route has ended, so an untimed
+// in-process read closes every round before the baseline of the next one is timed.
+
+#include "archive_helper/helper_protocol.h"
+#include "bare_mpq.h"
+#include "bench_support.h"
+#include "isom/map_document.h"
+#include "platform/archive_control_process.h"
+#include "platform/child_process.h"
+#include "platform/entry_hand_over.h"
+#include "platform/posix_file_system.h"
+#include "scenario/archive_control.h"
+#include "scenario/section_list.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace tessary::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadThroughFile(const std::string& folder, const std::string& map) {
+    std::string error;
+    const auto handOver = EntryHandOver::CreateInFolder(folder, error);
+    if (!handOver) {
+        throw std::runtime_error(error);
+    }
+    const auto run = RunChildProcess(
+        HelperPath(), {helper::LoadCommand, map, ScenarioEntry, handOver->ChildName()},
+        ChildProcessLimits{}, handOver->Handle());
+    const std::string loaded = helper::LoadedAnswer;
+    if (run.outcome != ChildProcessResult::Outcome::Exited || run.exitCode != 0 ||
+        run.standardOutput.compare(0, loaded.size(), loaded) != 0) {
+        throw std::runtime_error("the helper failed: " + run.standardError);
+    }
+    const std::size_t size = std::stoul(run.standardOutput.substr(loaded.size()));
+    std::string bytes;
+    const auto keep = [&](std::string_view data) { bytes = data; };
+    if (!handOver->Use(size, ChildProcessLimits{}.maxOutputBytes, keep)) {
+        throw std::runtime_error("the file cannot be read back");
+    }
+    return bytes;
+}
+
+void Check(const Status& status) {
+    if (!status) {
+        throw std::runtime_error(status.reason());
+    }
+}
+
+int Run(int runs) {
+    const auto maps = LargestMaps();
+    if (maps.empty()) {
+        std::fputs("no real maps\n", stderr);
+        return 1;
+    }
+    ScratchDir dir;
+    const std::string map = dir.File(BaseName(maps.front()));
+    CopyWhole(maps.front(), map);
+    const std::string expected = BareReadEntry(map, ScenarioEntry);
+    ProcessArchiveControl control(HelperPath());
+    PosixFileSystem fs;
+
+    std::string bytes;
+    const auto keep = [&](std::string_view data) { bytes = data; };
+    const auto same = [&] {
+        if (bytes != expected) {
+            throw std::runtime_error("a route gave other bytes");
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+        {"in_process",
+         [&] {
+             bytes = BareReadEntry(map, ScenarioEntry);
+             same();
+         }},
+        {"load_map",
+         [&] {
+             MapDocument doc(fs, control, map);
+             Check(doc.LoadMap());
+         }},
+        {"helper_start",
+         [&] {
+             if (!control.ArchiveReady()) {
+                 throw std::runtime_error(control.NotReadyReason());
+             }
+         }},
+        {"split",
+         [&] {
+             SectionList sects;
+             sects.SplitSects(expected);
+         }},
+        {"pipe",
+         [&] {
+             Check(control.ArchiveReadFile(map, ScenarioEntry, 0, -1, bytes));
+             same();
+         }},
+        {"shared_memory",
+         [&] {
+             bool has = false;
+             Check(control.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep));
+             same();
+         }},
+        {"shared_memory_fresh",
+         [&] {
+             ProcessArchiveControl fresh(HelperPath());
+             bool has = false;
+             Check(fresh.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep));
+             same();
+         }},
+        {"file",
+         [&] {
+             bytes = ReadThroughFile(dir.Path(), map);
+             same();
+         }},
+    };
+    std::vector<std::vector<double>> times(routes.size());
+    for (int run = -3; run < runs; ++run) {
+        for (std::size_t i = 0; i < routes.size(); ++i) {
+            const auto start = Clock::now();
+            routes[i].second();
+            const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+            if (run >= 0) {
+                times[i].push_back(took.count());
+            }
+        }
+        bytes = BareReadEntry(map, ScenarioEntry);
+    }
+    std::printf("map\t%s\n", BaseName(maps.front()).c_str());
+    for (std::size_t i = 0; i < routes.size(); ++i) {
+        std::sort(times[i].begin(), times[i].end());
+        std::printf("%s\t%.3f\n", routes[i].first, times[i][times[i].size() / 2]);
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace tessary::bench
+
+int main(int argc, char** argv) {
+    try {
+        return tessary::bench::Run(argc > 1 ? std::max(1, std::atoi(argv[1])) : 60);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}

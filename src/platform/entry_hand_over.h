@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/child_process.h"
+#include "scenario/status.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tessary {
+
+// Memory that this process shares with one run of the archive helper: the helper puts an
+// entry's bytes there and this process reads them in place once the helper has ended, so four
+// megabytes make no trip through a pipe in small pieces and need no copy of the whole.
+class EntryHandOver {
+public:
+    // A new, empty hand-over; nullptr with the system's reason in `error` when none can be made.
+    static std::unique_ptr<EntryHandOver> Create(std::string& error);
+    // The same over an unlinked file in `folder` instead of memory (the fallback where shared
+    // memory cannot be made, and the route the benchmarks compare it with).
+    static std::unique_ptr<EntryHandOver> CreateInFolder(const std::string& folder,
+                                                         std::string& error);
+
+    virtual ~EntryHandOver() = default;
+
+    // What the child inherits, and how the helper's command line names it there.
+    virtual NativeHandle Handle() const = 0;
+    virtual std::string ChildName() const = 0;
+
+    // Hands the `size` bytes the helper said it left to `use`, straight from the shared memory
+    // (valid only during the call). Fails without calling `use` when the helper left another
+    // amount or `size` is above `limit`.
+    virtual Status Use(std::size_t size, std::size_t limit,
+                       const std::function<void(std::string_view)>& use) = 0;
+};
+
+// The helper's side: the memory named on its command line, made exactly `size` bytes long and
+// mapped for writing. Mapping (rather than writing) keeps the bytes inside the helper's own
+// address-space cap.
+class EntryHandOverWriter {
+public:
+    // Throws std::runtime_error with one sentence when the memory cannot be used.
+    EntryHandOverWriter(const std::string& childName, std::size_t size);
+    ~EntryHandOverWriter();
+    EntryHandOverWriter(const EntryHandOverWriter&) = delete;
+    EntryHandOverWriter& operator=(const EntryHandOverWriter&) = delete;
+
+    char* data() { return static_cast<char*>(data_); }
+    std::size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace tessary

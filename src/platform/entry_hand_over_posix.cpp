@@ -1,0 +1,135 @@
+#include "platform/entry_hand_over.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessary {
+
+namespace {
+
+Status Unreadable(const std::string& reason) {
+    return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
+}
+
+class PosixEntryHandOver : public EntryHandOver {
+public:
+    explicit PosixEntryHandOver(int fd) : fd_(fd) {}
+    ~PosixEntryHandOver() override { ::close(fd_); }
+    PosixEntryHandOver(const PosixEntryHandOver&) = delete;
+    PosixEntryHandOver& operator=(const PosixEntryHandOver&) = delete;
+
+    NativeHandle Handle() const override { return fd_; }
+    std::string ChildName() const override { return std::to_string(PassedDescriptorInChild); }
+
+    Status Use(std::size_t size, std::size_t limit,
+               const std::function<void(std::string_view)>& use) override {
+        if (size > limit) {
+            return Status::Fail("The archive helper handed over more data than any scenario holds");
+        }
+        struct stat state {};
+        if (::fstat(fd_, &state) != 0) {
+            return Unreadable(std::strerror(errno));
+        }
+        // The memory is used again from one run to the next, so only a helper that sized it to
+        // exactly its answer can have written all of it.
+        if (state.st_size < 0 || static_cast<std::uintmax_t>(state.st_size) != size) {
+            return Status::Fail("The archive helper handed over other data than it announced");
+        }
+        if (size == 0) {
+            use({});
+            return Status::Ok();
+        }
+        // Private and read-only: nothing done here reaches the memory, and the helper has ended.
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        if (data == MAP_FAILED) {
+            return Unreadable(std::strerror(errno));
+        }
+        struct Unmap {
+            void* data;
+            std::size_t size;
+            ~Unmap() { ::munmap(data, size); }
+        } unmap{data, size};
+        use(std::string_view(static_cast<const char*>(data), size));
+        return Status::Ok();
+    }
+
+private:
+    int fd_;
+};
+
+std::unique_ptr<EntryHandOver> Made(int fd, std::string& error) {
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<PosixEntryHandOver>(fd);
+}
+
+} // namespace
+
+std::unique_ptr<EntryHandOver> EntryHandOver::Create(std::string& error) {
+#if defined(__linux__)
+    // Close-on-exec here: only the child process layer passes it on, to the one child meant.
+    if (const int fd = ::memfd_create("tessary-entry", MFD_CLOEXEC); fd >= 0) {
+        return Made(fd, error);
+    }
+#endif
+    const char* folder = std::getenv("TMPDIR");
+    return CreateInFolder(folder != nullptr && *folder != '\0' ? folder : "/tmp", error);
+}
+
+std::unique_ptr<EntryHandOver> EntryHandOver::CreateInFolder(const std::string& folder,
+                                                             std::string& error) {
+#if defined(O_TMPFILE)
+    if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) {
+        return Made(fd, error);
+    }
+#endif
+    // Without unnamed files: a named one, removed at once, so nothing is ever left behind.
+    std::string path = folder + "/.tessary-entry-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        ::unlink(path.c_str());
+    }
+    return Made(fd, error);
+}
+
+EntryHandOverWriter::EntryHandOverWriter(const std::string& childName, std::size_t size)
+    : size_(size) {
+    int fd = -1;
+    const auto end = childName.data() + childName.size();
+    if (const auto [stop, failed] = std::from_chars(childName.data(), end, fd);
+        failed != std::errc() || stop != end || fd < 0) {
+        throw std::runtime_error("The hand-over \"" + childName + "\" is not a descriptor");
+    }
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        throw std::runtime_error("Cannot size the hand-over memory: " +
+                                 std::string(std::strerror(errno)));
+    }
+    if (size == 0) {
+        return;
+    }
+    // Populated at once: pages left from an earlier run are then mapped without a fault each.
+    data_ = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (data_ == MAP_FAILED) {
+        data_ = nullptr;
+        throw std::runtime_error("Cannot map the hand-over memory: " +
+                                 std::string(std::strerror(errno)));
+    }
+}
+
+EntryHandOverWriter::~EntryHandOverWriter() {
+    if (data_ != nullptr) {
+        ::munmap(data_, size_);
+    }
+}
+
+} // namespace tessary
