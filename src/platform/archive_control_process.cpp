@@ -198,8 +198,9 @@ ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
     }
     EntryHandOver* const handOver = handOver_.get();
     std::string answer;
-    if (Status status = Run({helper::LoadCommand, archive, entry, handOver->ChildName()}, answer,
-                            handOver->Handle());
+    if (Status status =
+            Run({helper::LoadCommand, PlainFileName(archive), entry, handOver->ChildName()}, answer,
+                handOver->Handle());
         !status) {
         return status;
     }

@@ -160,11 +160,13 @@ TEST_F(ReadIfPresentTest, TheBytesComeThroughTheSharedMemory) {
     ProcessArchiveControl control(
         Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$4\" > /dev/fd/3; echo \"yes $(wc -c < "
                "/dev/fd/3)\""));
-    const Outcome out = Read(control, "a b;$(touch y)'.scx");
+    // Absolute, as the control hands every name on (a relative one is made absolute).
+    const std::string archive = dir_.file("a b;$(touch y)'.scx");
+    const Outcome out = Read(control, archive);
     ASSERT_TRUE(out.status.ok()) << out.status.reason();
     EXPECT_TRUE(out.has);
     EXPECT_TRUE(out.used);
-    EXPECT_EQ(out.bytes, "load|a b;$(touch y)'.scx|staredit\\scenario.chk|3");
+    EXPECT_EQ(out.bytes, "load|" + archive + "|staredit\\scenario.chk|3");
     EXPECT_FALSE(std::filesystem::exists("y"));
 }
 
