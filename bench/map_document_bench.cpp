@@ -5,10 +5,10 @@
 
 #include "bare_mpq.h"
 #include "bench_support.h"
+#include "interfaces/archive_control.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
-#include "scenario/archive_control.h"
 
 #include <benchmark/benchmark.h>
 

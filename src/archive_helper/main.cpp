@@ -3,7 +3,7 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "archive_helper/mpq_archive.h"
-#include "scenario/archive_control.h"
+#include "interfaces/archive_control.h"
 #include "scenario/chunk_limit.h"
 
 #include <cerrno>

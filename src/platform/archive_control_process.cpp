@@ -1,9 +1,9 @@
 #include "platform/archive_control_process.h"
 
 #include "archive_helper/helper_protocol.h"
+#include "interfaces/path_text.h"
 #include "platform/child_process.h"
 #include "scenario/chunk_limit.h"
-#include "scenario/path_text.h"
 
 #include <algorithm>
 #include <charconv>
