@@ -17,12 +17,12 @@ namespace {
 
 struct Workbench {
     explicit Workbench(const std::string& map)
-        : original(map), target(dir.File(BaseName(map))), control(HelperPath()) {
-        CopyWhole(original, target);
+        : original(map), target(dir.file(BaseName(map))), control(HelperPath()) {
+        CopyWritable(original, target);
     }
-    void Reset() const { CopyWhole(original, target); }
+    void Reset() const { CopyWritable(original, target); }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string original;
     std::string target;
     PosixFileSystem fs;

@@ -53,10 +53,10 @@ void ParseStore(benchmark::State& state, const std::string& shape) {
 }
 
 void StoreValue(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
+    const TempDir scratch;
+    const std::string file = scratch.file("registry.reg");
     const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
+    WriteFileBytes(file, text);
     RegistryFileStore store(file);
     for (auto _ : state) {
         const std::string value = GetRegValue(store, kKey + "\\Caldrun");
@@ -71,10 +71,10 @@ void StoreValue(benchmark::State& state, const std::string& shape) {
 
 // As the first read of a session: a store object of its own, so nothing read before is reused.
 void StoreValueFirstRead(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
+    const TempDir scratch;
+    const std::string file = scratch.file("registry.reg");
     const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
+    WriteFileBytes(file, text);
     for (auto _ : state) {
         RegistryFileStore store(file);
         const std::string value = GetRegValue(store, kKey + "\\Caldrun");
@@ -89,12 +89,12 @@ void StoreValueFirstRead(benchmark::State& state, const std::string& shape) {
 
 // The floor: the same file read whole into memory.
 void ReadStoreFile(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
+    const TempDir scratch;
+    const std::string file = scratch.file("registry.reg");
     const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
+    WriteFileBytes(file, text);
     for (auto _ : state) {
-        const std::string bytes = ReadWhole(file);
+        const std::string bytes = ReadFileBytes(file);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
