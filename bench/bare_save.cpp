@@ -7,7 +7,7 @@
 
 #include "bare_mpq.h"
 #include "bench_support.h"
-#include "scenario/archive_control.h"
+#include "interfaces/archive_control.h"
 
 #include <cstdio>
 #include <exception>

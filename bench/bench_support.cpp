@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
-#include <stdexcept>
 
 namespace tessary::bench {
 
@@ -23,19 +20,7 @@ std::string MapsDir() {
 }
 
 std::vector<std::string> AllMaps() {
-    std::vector<std::string> maps;
-    const std::string dir = MapsDir();
-    if (dir.empty()) {
-        return maps;
-    }
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext == ".scm" || ext == ".scx" || ext == ".chk") {
-            maps.push_back(entry.path().string());
-        }
-    }
-    std::sort(maps.begin(), maps.end());
-    return maps;
+    return test::ScenarioFilesIn(MapsDir());
 }
 
 std::vector<std::string> LargestMaps() {
@@ -51,48 +36,6 @@ std::vector<std::string> LargestMaps() {
 
 std::string BaseName(const std::string& path) {
     return fs::path(path).filename().string();
-}
-
-ScratchDir::ScratchDir() {
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            fs::temp_directory_path() / ("tessary-bench-" + std::to_string(seed()));
-        std::error_code ec;
-        if (fs::create_directory(candidate, ec)) {
-            path_ = candidate.string();
-            return;
-        }
-    }
-    throw std::runtime_error("cannot make a scratch folder");
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
-void CopyWhole(const std::string& from, const std::string& to) {
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
 }
 
 std::size_t PeakRssBytes() {

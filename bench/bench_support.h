@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/temp_dir.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,23 +17,11 @@ std::vector<std::string> LargestMaps();
 // The file name without its folder, for benchmark labels.
 std::string BaseName(const std::string& path);
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadWhole(const std::string& path);
-void WriteWhole(const std::string& path, const std::string& bytes);
-void CopyWhole(const std::string& from, const std::string& to);
+// Scratch folders and whole-file reads and writes come from the test kit.
+using test::CopyWritable;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
 
 // The peak resident set of this process so far, in bytes.
 std::size_t PeakRssBytes();

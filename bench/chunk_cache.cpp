@@ -1,7 +1,7 @@
 #include "chunk_cache.h"
 
 #include "bare_mpq.h"
-#include "scenario/archive_control.h"
+#include "interfaces/archive_control.h"
 
 #include <map>
 

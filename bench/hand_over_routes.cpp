@@ -19,12 +19,12 @@
 #include "archive_helper/helper_protocol.h"
 #include "bare_mpq.h"
 #include "bench_support.h"
+#include "interfaces/archive_control.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
 #include "platform/child_process.h"
 #include "platform/entry_hand_over.h"
 #include "platform/posix_file_system.h"
-#include "scenario/archive_control.h"
 #include "scenario/section_list.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 
 #include "bare_mpq.h"
 #include "bench_support.h"
+#include "interfaces/archive_control.h"
 #include "platform/archive_control_process.h"
-#include "scenario/archive_control.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -5,10 +5,10 @@
 
 #include "bare_mpq.h"
 #include "bench_support.h"
+#include "interfaces/archive_control.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
-#include "scenario/archive_control.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +17,12 @@ namespace {
 
 struct Workbench {
     explicit Workbench(const std::string& map)
-        : original(map), target(dir.File(BaseName(map))), control(HelperPath()) {
-        CopyWhole(original, target);
+        : original(map), target(dir.file(BaseName(map))), control(HelperPath()) {
+        CopyWritable(original, target);
     }
-    void Reset() const { CopyWhole(original, target); }
+    void Reset() const { CopyWritable(original, target); }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string original;
     std::string target;
     PosixFileSystem fs;

@@ -83,10 +83,10 @@ std::uint64_t PlainRead(const std::string& path, std::string& buffer) {
 }
 
 struct SearchFiles {
-    ScratchDir dir;
-    std::string noHeader = dir.File("no-header.bin");
-    std::string headerNearEnd = dir.File("header-near-end.bin");
-    std::string zeros = dir.File("zeros.bin");
+    TempDir dir;
+    std::string noHeader = dir.file("no-header.bin");
+    std::string headerNearEnd = dir.file("header-near-end.bin");
+    std::string zeros = dir.file("zeros.bin");
     SearchFiles() {
         WriteSearchFile(noHeader, false);
         WriteSearchFile(headerNearEnd, true);

@@ -77,27 +77,27 @@ int Run(int runs) {
     PosixFileSystem fs;
     ProcessArchiveControl control(HelperPath());
     for (const std::string& map : LargestMaps()) {
-        ScratchDir dir;
-        const std::string target = dir.File(BaseName(map));
-        CopyWhole(map, target);
+        TempDir dir;
+        const std::string target = dir.file(BaseName(map));
+        CopyWritable(map, target);
         MapDocument doc(fs, control, target);
         Check(doc.LoadMap());
         StepTimer timer;
         const std::string chunk = doc.Sects().JoinSects();
         for (int i = 0; i < runs; ++i) {
-            CopyWhole(map, target);
+            CopyWritable(map, target);
             timer.Time("whole save (map document)", [&] {
                 IsomEditParams params;
                 params.NewWid = static_cast<std::uint32_t>(doc.MapWid);
                 params.NewHei = static_cast<std::uint32_t>(doc.MapHei);
                 Check(doc.SaveMap(params));
             });
-            CopyWhole(map, target);
+            CopyWritable(map, target);
             TimeSave(timer, fs, control, doc, target);
-            CopyWhole(map, target);
+            CopyWritable(map, target);
             timer.Time("bare: copy, add, close, rename",
                        [&] { BareReplaceEntry(target, ScenarioEntry, chunk, false); });
-            CopyWhole(map, target);
+            CopyWritable(map, target);
             timer.Time("helper: ping", [&] { (void)control.ArchiveReady(); });
         }
         timer.Print(BaseName(map));

@@ -41,6 +41,25 @@ std::string StoreOf(const std::string& shape) {
     return shape == "one_key" ? OneKeyStore() : ManyKeysStore();
 }
 
+// A settings file of that shape in a scratch folder of its own.
+struct StoreFile {
+    explicit StoreFile(const std::string& shape) : text(StoreOf(shape)) {
+        WriteFileBytes(path, text);
+    }
+    TempDir scratch;
+    std::string path = scratch.file("registry.reg");
+    std::string text;
+};
+
+// Looks the editor's path up in the store.
+void LookUp(benchmark::State& state, RegistryFileStore& registry) {
+    const std::string value = GetRegValue(registry, kKey + "\\Caldrun");
+    if (value != "/opt/Caldrun.exe") {
+        state.SkipWithError("the value was not found");
+    }
+    benchmark::DoNotOptimize(value.data());
+}
+
 void ParseStore(benchmark::State& state, const std::string& shape) {
     const std::string text = StoreOf(shape);
     for (auto _ : state) {
@@ -53,17 +72,12 @@ void ParseStore(benchmark::State& state, const std::string& shape) {
 }
 
 void StoreValue(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
-    const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
-    RegistryFileStore store(file);
+    const StoreFile store(shape);
+    const std::string& file = store.path;
+    const std::string& text = store.text;
+    RegistryFileStore registry(file);
     for (auto _ : state) {
-        const std::string value = GetRegValue(store, kKey + "\\Caldrun");
-        if (value != "/opt/Caldrun.exe") {
-            state.SkipWithError("the value was not found");
-        }
-        benchmark::DoNotOptimize(value.data());
+        LookUp(state, registry);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["store_bytes"] = static_cast<double>(text.size());
@@ -71,17 +85,12 @@ void StoreValue(benchmark::State& state, const std::string& shape) {
 
 // As the first read of a session: a store object of its own, so nothing read before is reused.
 void StoreValueFirstRead(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
-    const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
+    const StoreFile store(shape);
+    const std::string& file = store.path;
+    const std::string& text = store.text;
     for (auto _ : state) {
-        RegistryFileStore store(file);
-        const std::string value = GetRegValue(store, kKey + "\\Caldrun");
-        if (value != "/opt/Caldrun.exe") {
-            state.SkipWithError("the value was not found");
-        }
-        benchmark::DoNotOptimize(value.data());
+        RegistryFileStore registry(file);
+        LookUp(state, registry);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["store_bytes"] = static_cast<double>(text.size());
@@ -89,12 +98,11 @@ void StoreValueFirstRead(benchmark::State& state, const std::string& shape) {
 
 // The floor: the same file read whole into memory.
 void ReadStoreFile(benchmark::State& state, const std::string& shape) {
-    const ScratchDir scratch;
-    const std::string file = scratch.File("registry.reg");
-    const std::string text = StoreOf(shape);
-    WriteWhole(file, text);
+    const StoreFile store(shape);
+    const std::string& file = store.path;
+    const std::string& text = store.text;
     for (auto _ : state) {
-        const std::string bytes = ReadWhole(file);
+        const std::string bytes = ReadFileBytes(file);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -41,12 +41,7 @@ set(_tessary_commands tessary tessary-cli)
 set(_tessary_installed)
 
 foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
-    if(NOT TARGET ${_tessary_program})
-        continue()
-    endif()
-    # Without its sources a program is a placeholder target that has nothing to install.
-    get_target_property(_tessary_type ${_tessary_program} TYPE)
-    if(NOT _tessary_type STREQUAL "EXECUTABLE")
+    if(NOT TARGET ${_tessary_program}) # the GUI is optional
         continue()
     endif()
     install(TARGETS ${_tessary_program} RUNTIME DESTINATION ${TESSARY_INSTALL_PROGRAM_DIR})
@@ -78,14 +73,9 @@ foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
         ")
     endif()
 endforeach()
-unset(_tessary_type)
 unset(_tessary_program)
 
-set(_tessary_readme ${PROJECT_SOURCE_DIR}/resources/Tessary.rtf)
-if(EXISTS ${_tessary_readme})
-    install(FILES ${_tessary_readme} DESTINATION ${TESSARY_INSTALL_PROGRAM_DIR})
-endif()
-unset(_tessary_readme)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/Tessary.rtf DESTINATION ${TESSARY_INSTALL_PROGRAM_DIR})
 
 
 # The desktop integration belongs to the GUI.

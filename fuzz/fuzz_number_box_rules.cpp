@@ -1,8 +1,8 @@
 // Any sequence of keys, caret moves and pasted text on a number box: after every step the text
 // is a non-empty string of digits whose value is within the limit, and the caret and selection
 // lie inside it.
+#include "forms/number_box_rules.h"
 #include "fuzz_check.h"
-#include "isom/number_box_rules.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets: real chunk data and archives where given, and
 // small generated inputs for every target.
 //   make_fuzz_seeds OUT_DIR MAPS_DIR [CHUNK_FILE...]
-#include "scenario/byte_codec.h"
+#include "kit/scenario_bytes.h"
 #include "scenario/section_list.h"
 
 #include <filesystem>
@@ -14,6 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using tessary::test::MpqHeaderBytes;
+using tessary::test::Section;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,16 +67,6 @@ private:
     int next_ = 0;
 };
 
-std::string Section(const std::string& id, const std::string& data) {
-    return id + tessary::NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
-
-std::string Header(std::uint32_t headerSize, std::uint16_t version) {
-    return std::string("MPQ\x1A", 4) + tessary::NumToBytes(headerSize, 0, 4) +
-           tessary::NumToBytes(0, 0, 4) + tessary::NumToBytes(version, 0, 2) +
-           std::string(18, '\0');
-}
-
 void GeneratedSeeds(const fs::path& out) {
     Corpus sections(out, "fuzz_section_list");
     sections.Add("");
@@ -88,9 +81,9 @@ void GeneratedSeeds(const fs::path& out) {
     }
 
     Corpus archives(out, "fuzz_mpq_header");
-    archives.Add(Header(32, 0));
-    archives.Add(std::string(512, '\0') + Header(44, 0));
-    archives.Add(Header(32, 1) + Header(31, 0) + Header(208, 0));
+    archives.Add(MpqHeaderBytes(32, 0));
+    archives.Add(std::string(512, '\0') + MpqHeaderBytes(44, 0));
+    archives.Add(MpqHeaderBytes(32, 1) + MpqHeaderBytes(31, 0) + MpqHeaderBytes(208, 0));
     archives.Add(std::string("MPQ\x1A\x20\0\0\0", 8));
 
     Corpus boxes(out, "fuzz_number_box_rules");

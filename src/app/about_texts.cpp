@@ -1,6 +1,6 @@
 #include "app/about_texts.h"
 
-#include "scenario/version_text.h"
+#include "forms/version_text.h"
 #include "tessary_version.h"
 
 namespace tessary {

@@ -2,9 +2,9 @@
 
 #include "app/file_dialog.h"
 #include "app/message_boxes.h"
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
-#include "settings/process_environment.h"
+#include "interfaces/archive_control.h"
+#include "interfaces/file_system.h"
+#include "interfaces/process_environment.h"
 
 #include <functional>
 #include <string>

@@ -8,7 +8,7 @@
 #include "app/path_elision.h"
 #include "app/preview_window.h"
 #include "app/twips.h"
-#include "scenario/archive_readiness.h"
+#include "forms/archive_readiness.h"
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 #include "settings/recent_files.h"

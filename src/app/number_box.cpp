@@ -1,6 +1,6 @@
 #include "app/number_box.h"
 
-#include "isom/number_box_rules.h"
+#include "forms/number_box_rules.h"
 
 #include <QKeyEvent>
 

@@ -2,10 +2,10 @@
 
 #include "app/file_dialog.h"
 #include "app/message_boxes.h"
-#include "scenario/file_system.h"
-#include "settings/options_model.h"
-#include "settings/process_environment.h"
-#include "settings/registry.h"
+#include "forms/options_model.h"
+#include "interfaces/file_system.h"
+#include "interfaces/process_environment.h"
+#include "interfaces/registry.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/file_dialog.h"
-#include "settings/process_environment.h"
+#include "interfaces/process_environment.h"
 
 #include <QStringList>
 

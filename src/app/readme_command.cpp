@@ -1,6 +1,6 @@
 #include "app/readme_command.h"
 
-#include "scenario/path_text.h"
+#include "interfaces/path_text.h"
 
 namespace tessary {
 

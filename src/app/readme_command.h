@@ -2,7 +2,7 @@
 
 #include "app/message_boxes.h"
 #include "app/shell.h"
-#include "scenario/file_system.h"
+#include "interfaces/file_system.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/message_boxes.h"
-#include "settings/registry.h"
+#include "interfaces/registry.h"
 
 class QWidget;
 

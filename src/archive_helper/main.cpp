@@ -3,8 +3,8 @@
 
 #include "archive_helper/helper_protocol.h"
 #include "archive_helper/mpq_archive.h"
+#include "interfaces/archive_control.h"
 #include "platform/entry_hand_over.h"
-#include "scenario/archive_control.h"
 #include "scenario/chunk_limit.h"
 
 #include <cerrno>

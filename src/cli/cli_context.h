@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
+#include "interfaces/archive_control.h"
+#include "interfaces/file_system.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 #include "cli/edit_commands.h"
 
 #include "cli/cli.h"
+#include "forms/number_box_rules.h"
 #include "isom/map_document.h"
-#include "isom/number_box_rules.h"
 #include "scenario/printable_text.h"
 
 #include <algorithm>

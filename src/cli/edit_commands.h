@@ -1,9 +1,9 @@
 #pragma once
 
+#include "interfaces/archive_control.h"
+#include "interfaces/file_system.h"
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
 
 #include <iosfwd>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "isom/program_starter.h"
-#include "scenario/status.h"
+#include "interfaces/program_starter.h"
+#include "interfaces/status.h"
 
 #include <string>
 

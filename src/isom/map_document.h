@@ -1,8 +1,8 @@
 #pragma once
 
+#include "interfaces/archive_control.h"
+#include "interfaces/file_system.h"
 #include "isom/edit_isom.h"
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
 #include "scenario/scenario_io.h"
 #include "scenario/section_list.h"
 

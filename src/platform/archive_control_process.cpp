@@ -1,10 +1,10 @@
 #include "platform/archive_control_process.h"
 
 #include "archive_helper/helper_protocol.h"
+#include "interfaces/path_text.h"
 #include "platform/child_process.h"
 #include "platform/entry_hand_over.h"
 #include "scenario/chunk_limit.h"
-#include "scenario/path_text.h"
 
 #include <algorithm>
 #include <charconv>

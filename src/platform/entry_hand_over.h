@@ -1,7 +1,7 @@
 #pragma once
 
+#include "interfaces/status.h"
 #include "platform/child_process.h"
-#include "scenario/status.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/process_environment.h"
+#include "interfaces/process_environment.h"
 
 namespace tessary {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "isom/program_starter.h"
+#include "interfaces/program_starter.h"
 
 namespace tessary {
 

@@ -1,6 +1,7 @@
 #include "platform/registry_file_store.h"
 
 #include "platform/posix_file_system.h"
+#include "scenario/safe_write.h"
 #include "settings/regedit_text.h"
 
 #include <cerrno>
@@ -98,32 +99,6 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
-}
-
-// Replaces `path` with `bytes` so that the file is at every moment either wholly the old one
-// or wholly the new one.
-Status ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return Status::Fail(SystemText(errno));
-    }
-    int error = 0;
-    if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return Status::Fail(SystemText(error));
-    }
-    PosixFileSystem().SyncFolder(FolderOf(path));
-    return Status::Ok();
 }
 
 // Creates the missing folders above the file, for the owner alone.
@@ -424,7 +399,10 @@ Status RegistryFileStore::Update(const std::function<bool(RegDocument&)>& change
                      path_.c_str(), snapshot.problem.c_str(), kept.c_str());
         Tell(kept, DamagedSentence(path_, snapshot.problem, kept));
     }
-    if (Status replaced = ReplaceFile(path_, text); !replaced) {
+    // The store is already ours and locked: only the writing half of a safe save is left.
+    PosixFileSystem files;
+    RemoveLeftoverTemporaries(files, path_);
+    if (Status replaced = WriteReplacement(files, path_, text, Permissions::OwnerOnly); !replaced) {
         return Status::Fail("the settings file " + Quoted(path_) +
                             " could not be replaced: " + replaced.reason());
     }

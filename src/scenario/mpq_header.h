@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/file_system.h"
+#include "interfaces/file_system.h"
 
 #include <cstdint>
 #include <string>

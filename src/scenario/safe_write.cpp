@@ -119,8 +119,10 @@ Status CopyFileContents(FileSystem& fs, const std::string& from, const std::stri
     });
 }
 
-Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target) {
-    Status status = fs.CopyPermissions(target, finished);
+Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target,
+                         Permissions permissions) {
+    Status status =
+        permissions == Permissions::AsTarget ? fs.CopyPermissions(target, finished) : Status::Ok();
     if (status) {
         status = fs.Rename(finished, target);
     }
@@ -133,18 +135,24 @@ Status CommitReplacement(FileSystem& fs, const std::string& finished, const std:
     return Status::Ok();
 }
 
-Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes) {
+Status WriteReplacement(FileSystem& fs, const std::string& target, const std::string& bytes,
+                        Permissions permissions) {
+    const std::string temp = NewTemporaryPath(target);
+    const Status status = WriteNewFile(fs, temp, bytes);
+    if (!status) {
+        return status;
+    }
+    return CommitReplacement(fs, temp, target, permissions);
+}
+
+Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes,
+                         Permissions permissions) {
     const std::string real = fs.ResolveLinks(target);
     std::unique_ptr<FileHold> lock;
     if (Status begun = BeginReplacement(fs, real, lock); !begun) {
         return begun;
     }
-    const std::string temp = NewTemporaryPath(real);
-    const Status status = WriteNewFile(fs, temp, bytes);
-    if (!status) {
-        return status;
-    }
-    return CommitReplacement(fs, temp, real);
+    return WriteReplacement(fs, real, bytes, permissions);
 }
 
 } // namespace tessary

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/file_system.h"
+#include "interfaces/file_system.h"
 
 #include <string>
 
@@ -29,13 +29,25 @@ Status WriteNewFile(FileSystem& fs, const std::string& path, const std::string& 
 Status CopyFileContents(FileSystem& fs, const std::string& from, const std::string& to,
                         Durability durability = Durability::Flushed);
 
-// Replaces `target` by `finished` (a complete file in the same folder): owner, group and
-// permission bits kept,
-// renamed in one step, folder synced. On failure `finished` is removed and `target` is untouched.
-Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target);
+// Which permissions a replacement gets: the target's own (owner and group too; a new file gets
+// the user's default), or the owner's alone, as for a file that holds the user's settings.
+enum class Permissions { AsTarget, OwnerOnly };
+
+// Replaces `target` by `finished` (a complete file in the same folder, made by CreateNew and
+// so readable by its owner only): permissions as asked, renamed in one step, folder synced. On
+// failure `finished` is removed and `target` is untouched.
+Status CommitReplacement(FileSystem& fs, const std::string& finished, const std::string& target,
+                         Permissions permissions = Permissions::AsTarget);
+
+// Writes `bytes` into a temporary beside `target` and commits it in the target's place: the
+// writing half of ReplaceFileSafely, for a caller that has made its own checks and holds its
+// own lock.
+Status WriteReplacement(FileSystem& fs, const std::string& target, const std::string& bytes,
+                        Permissions permissions = Permissions::AsTarget);
 
 // Replaces the file at `target` (links followed) with `bytes` so that at every moment the
 // target holds either its old content or the new one.
-Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes);
+Status ReplaceFileSafely(FileSystem& fs, const std::string& target, const std::string& bytes,
+                         Permissions permissions = Permissions::AsTarget);
 
 } // namespace tessary

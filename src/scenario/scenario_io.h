@@ -1,9 +1,9 @@
 #pragma once
 
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
+#include "interfaces/archive_control.h"
+#include "interfaces/file_system.h"
+#include "interfaces/status.h"
 #include "scenario/section_list.h"
-#include "scenario/status.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/registry.h"
+#include "interfaces/registry.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "settings/startup_settings.h"
 
+#include "interfaces/path_text.h"
 #include "scenario/byte_codec.h"
-#include "scenario/path_text.h"
 #include "settings/reg_access.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
+#include "kit/scenario_bytes.h"
 
 #include "app/map_window.h"
 #include "app_fakes.h"
+#include "kit/temp_dir.h"
 #include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -14,9 +15,7 @@
 namespace tessary {
 namespace {
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
+using test::Section;
 
 // A file that cannot be opened, or cannot be read again by the repair, gets a sentence that
 // names it, gives the reason and says it was left as it was, as a failed save does.

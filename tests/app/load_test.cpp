@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 #include "app/map_window.h"
 #include "app_fakes.h"
+#include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "support/temp_dir.h"
 
 #include <QCoreApplication>
 #include <QEvent>

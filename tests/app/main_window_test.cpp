@@ -1,10 +1,10 @@
 #include "app/main_window.h"
+#include "kit/scenario_bytes.h"
 
 #include "app/map_window.h"
 #include "app/number_box.h"
 #include "app_fakes.h"
-#include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
+#include "kit/temp_dir.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,13 +22,8 @@
 namespace tessary {
 namespace {
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
-
-std::string Dim(int width, int height) {
-    return Section("DIM ", NumToBytes(width, 0, 2) + NumToBytes(height, 0, 2));
-}
+using test::DimSection;
+using test::Section;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -70,7 +65,7 @@ TEST_F(MainWindowTest, SaveItemsFollowTheActiveMapWindow) {
     window.UpdateSaveItems();
     EXPECT_FALSE(window.mnuFSave->isEnabled());
     EXPECT_FALSE(window.mnuFSaveAs->isEnabled());
-    t.cd.answers = {WriteMap("a.chk", Dim(64, 64))};
+    t.cd.answers = {WriteMap("a.chk", DimSection(64, 64))};
     window.Open();
     window.UpdateSaveItems();
     EXPECT_TRUE(window.mnuFSave->isEnabled());
@@ -101,9 +96,9 @@ TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
         std::int32_t mapWid;
     };
     const std::vector<Case> cases = {
-        {Dim(128, 96), "128", "96", 128},
+        {DimSection(128, 96), "128", "96", 128},
         {Section("VER ", "ab"), "0", "0", 0},
-        {Dim(40000, 300), "256", "256", 40000},
+        {DimSection(40000, 300), "256", "256", 40000},
         {Section("DIM ", "\x05"), "5", "0", 5},
     };
     for (const auto& c : cases) {
@@ -117,7 +112,7 @@ TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
 }
 
 TEST_F(MainWindowTest, SameFileTwiceGivesTwoIndependentWindows) {
-    const std::string path = WriteMap("twice.chk", Dim(64, 32));
+    const std::string path = WriteMap("twice.chk", DimSection(64, 32));
     MapWindow* first = window.OpenFile(path);
     MapWindow* second = window.OpenFile(path);
     ASSERT_TRUE(first && second);
@@ -139,7 +134,7 @@ TEST_F(MainWindowTest, FilesThatCannotBeOpenedLeaveNoWindow) {
 }
 
 TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
-    const std::string original = WriteMap("original.chk", Dim(64, 64));
+    const std::string original = WriteMap("original.chk", DimSection(64, 64));
     const std::string other = WriteMap("other.chk", "old content");
     MapWindow* map = window.OpenFile(original);
     ASSERT_NE(map, nullptr);
@@ -151,8 +146,8 @@ TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
     EXPECT_EQ(t.cd.shown[0].filter, SaveAsFilter);
     EXPECT_EQ(map->Caption(), other);
     EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle().toStdString(), other);
-    EXPECT_EQ(test::ReadFileBytes(other), Dim(64, 64));
-    EXPECT_EQ(test::ReadFileBytes(original), Dim(64, 64));
+    EXPECT_EQ(test::ReadFileBytes(other), DimSection(64, 64));
+    EXPECT_EQ(test::ReadFileBytes(original), DimSection(64, 64));
 
     // Cancelled: neither caption nor file changes.
     t.cd.answers = {std::nullopt};
@@ -161,7 +156,7 @@ TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
 }
 
 TEST_F(MainWindowTest, SaveFailureIsReportedAndTheFileKept) {
-    const std::string path = WriteMap("map.chk", Dim(64, 64));
+    const std::string path = WriteMap("map.chk", DimSection(64, 64));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
     map->SetCaption(dir.file("no-such-folder/map.chk"));
@@ -172,8 +167,8 @@ TEST_F(MainWindowTest, SaveFailureIsReportedAndTheFileKept) {
 }
 
 TEST_F(MainWindowTest, WindowMenuListsAndActivatesMapWindows) {
-    MapWindow* a = window.OpenFile(WriteMap("a.chk", Dim(64, 64)));
-    MapWindow* b = window.OpenFile(WriteMap("b.chk", Dim(64, 64)));
+    MapWindow* a = window.OpenFile(WriteMap("a.chk", DimSection(64, 64)));
+    MapWindow* b = window.OpenFile(WriteMap("b.chk", DimSection(64, 64)));
     ASSERT_TRUE(a && b);
     window.RebuildWindowMenu();
     auto items = window.mnuWindow->actions();
@@ -188,8 +183,8 @@ TEST_F(MainWindowTest, WindowMenuListsAndActivatesMapWindows) {
 }
 
 TEST_F(MainWindowTest, ClosingClosesEveryMapAndStoresTheStartupFolderOnce) {
-    window.OpenFile(WriteMap("a.chk", Dim(64, 64)));
-    window.OpenFile(WriteMap("b.chk", Dim(64, 64)));
+    window.OpenFile(WriteMap("a.chk", DimSection(64, 64)));
+    window.OpenFile(WriteMap("b.chk", DimSection(64, 64)));
     const std::string before = test::ReadFileBytes(dir.file("a.chk"));
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -201,9 +196,10 @@ TEST_F(MainWindowTest, ClosingClosesEveryMapAndStoresTheStartupFolderOnce) {
 
 TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(WriteMap("a.chk", Dim(64, 64)))),
-                  QUrl::fromLocalFile(QString::fromStdString(dir.file("missing.chk"))),
-                  QUrl::fromLocalFile(QString::fromStdString(WriteMap("b.chk", Dim(32, 32))))});
+    data.setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString(WriteMap("a.chk", DimSection(64, 64)))),
+         QUrl::fromLocalFile(QString::fromStdString(dir.file("missing.chk"))),
+         QUrl::fromLocalFile(QString::fromStdString(WriteMap("b.chk", DimSection(32, 32))))});
     window.show();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
@@ -217,8 +213,8 @@ TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
 }
 
 TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
-    window.OpenFiles({WriteMap("first.chk", Dim(64, 64)), dir.file("missing.scx"),
-                      WriteMap("third.chk", Dim(96, 96))});
+    window.OpenFiles({WriteMap("first.chk", DimSection(64, 64)), dir.file("missing.scx"),
+                      WriteMap("third.chk", DimSection(96, 96))});
     ASSERT_EQ(window.Maps().size(), 2u);
     EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("first.chk"));
     EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("third.chk"));
@@ -227,8 +223,8 @@ TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
 }
 
 TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
-    MapWindow* a = window.OpenFile(WriteMap("a b.chk", Dim(64, 64)));
-    MapWindow* b = window.OpenFile(WriteMap("c.chk", Dim(64, 64)));
+    MapWindow* a = window.OpenFile(WriteMap("a b.chk", DimSection(64, 64)));
+    MapWindow* b = window.OpenFile(WriteMap("c.chk", DimSection(64, 64)));
     QTest::mouseClick(a->Command1, Qt::LeftButton);
     QTest::mouseClick(b->Command1, Qt::LeftButton);
     EXPECT_EQ(t.editorStarts, (std::vector<std::string>{dir.file("a b.chk"), dir.file("c.chk")}));
@@ -240,14 +236,14 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
     for (int i = 0; i < 48; ++i) {
         isom.push_back(static_cast<char>(i));
     }
-    const std::string path = WriteMap("small.chk", Dim(2, 2) + Section("ISOM", isom));
+    const std::string path = WriteMap("small.chk", DimSection(2, 2) + Section("ISOM", isom));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
     map->NewWid->selectAll();
     QTest::keyClick(map->NewWid, Qt::Key_4);
     // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
     const std::string others =
-        Dim(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
+        DimSection(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
     test::WriteFileBytes(path, others);
     QTest::mouseClick(map->Command2, Qt::LeftButton);
     EXPECT_TRUE(t.messages.shown.empty());
@@ -258,14 +254,14 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
                     std::string("\x10\0\x10\0\x10\0\x10\0", 8);
     }
     EXPECT_EQ(test::ReadFileBytes(path),
-              Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
+              DimSection(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
     // The boxes and the size read at open are untouched.
     EXPECT_EQ(map->Document().MapWid, 2);
     EXPECT_EQ(map->NewWid->text(), "4");
 }
 
 TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
-    const std::string path = WriteMap("gone.chk", Dim(64, 64) + Section("ISOM", "abc"));
+    const std::string path = WriteMap("gone.chk", DimSection(64, 64) + Section("ISOM", "abc"));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
     std::filesystem::remove(path);
@@ -273,14 +269,15 @@ TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find("gone.chk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path)); // nothing written
-    EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
+    EXPECT_EQ(map->Document().Sects().JoinSects(), DimSection(64, 64) + Section("ISOM", "abc"));
 }
 
 TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) {
-    const std::string path = WriteMap("kept.chk", Dim(64, 64) + Section("ISOM", "abc"));
-    const std::string other = WriteMap("huge.chk", Dim(64, 64));
+    const std::string path = WriteMap("kept.chk", DimSection(64, 64) + Section("ISOM", "abc"));
+    const std::string other = WriteMap("huge.chk", DimSection(64, 64));
     const std::string archive = dir.file("huge.scx");
-    test::WriteFileBytes(archive, test::FakeArchiveControl::Build({{ScenarioEntry, Dim(2, 2)}}));
+    test::WriteFileBytes(archive,
+                         test::FakeArchiveControl::Build({{ScenarioEntry, DimSection(2, 2)}}));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
 
@@ -290,8 +287,8 @@ TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) 
         EXPECT_NE(t.messages.shown[0].text.find(file), std::string::npos);
         EXPECT_NE(t.messages.shown[0].text.find("not enough memory"), std::string::npos);
         EXPECT_EQ(window.Area()->subWindowList().size(), 1);
-        EXPECT_EQ(test::ReadFileBytes(path), Dim(64, 64) + Section("ISOM", "abc"));
-        EXPECT_EQ(map->Document().Sects().JoinSects(), Dim(64, 64) + Section("ISOM", "abc"));
+        EXPECT_EQ(test::ReadFileBytes(path), DimSection(64, 64) + Section("ISOM", "abc"));
+        EXPECT_EQ(map->Document().Sects().JoinSects(), DimSection(64, 64) + Section("ISOM", "abc"));
         t.messages.shown.clear();
     };
     t.fs.failReads = true;

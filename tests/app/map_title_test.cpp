@@ -4,8 +4,8 @@
 #include "app/map_window.h"
 #include "app/path_elision.h"
 #include "app_fakes.h"
+#include "kit/temp_dir.h"
 #include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -4,11 +4,12 @@
 #include "app/preview_window.h"
 #include "app_fakes.h"
 #include "isom/map_document.h"
+#include "kit/scenario_bytes.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 #include "support/run_program.h"
-#include "support/temp_dir.h"
 #include "terrain_view/isom_picture.h"
 #include "terrain_view/terrain_palette.h"
 
@@ -23,9 +24,7 @@
 namespace tessary {
 namespace {
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
+using test::Section;
 
 // A 4 x 2 map with its whole ISOM and tile data.
 std::string SmallMap() {

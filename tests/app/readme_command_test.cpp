@@ -1,8 +1,8 @@
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "recording_shell.h"
-#include "support/temp_dir.h"
 
 #include <QWidget>
 #include <filesystem>

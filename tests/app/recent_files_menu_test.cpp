@@ -2,10 +2,10 @@
 
 #include "app/map_window.h"
 #include "app_fakes.h"
+#include "kit/temp_dir.h"
 #include "platform/registry_file_store.h"
 #include "scenario/byte_codec.h"
 #include "settings/recent_files.h"
-#include "support/temp_dir.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "app/file_dialog.h"
 #include "app/qt_file_dialog.h"
 #include "app/scenario_file_dialog.h"
+#include "kit/temp_dir.h"
 #include "support/fake_environment.h"
-#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QMessageBox>

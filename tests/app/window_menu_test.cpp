@@ -1,12 +1,12 @@
 #include "app/main_window.h"
+#include "kit/scenario_bytes.h"
 
 #include "app/close_keys.h"
 
 #include "app/map_window.h"
 #include "app/number_box.h"
 #include "app_fakes.h"
-#include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
+#include "kit/temp_dir.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,16 +20,14 @@
 namespace tessary {
 namespace {
 
-std::string Dim(int width, int height) {
-    return "DIM " + NumToBytes(4, 0, 4) + NumToBytes(width, 0, 2) + NumToBytes(height, 0, 2);
-}
+using test::DimSection;
 
 class WindowMenuTest : public ::testing::Test {
 protected:
     MapWindow* Open(const std::string& name) {
         const std::string path = dir.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        test::WriteFileBytes(path, Dim(64, 64));
+        test::WriteFileBytes(path, DimSection(64, 64));
         return window.OpenFile(path);
     }
     void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

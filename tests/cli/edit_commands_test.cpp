@@ -1,12 +1,13 @@
 #include "cli/edit_commands.h"
+#include "kit/scenario_bytes.h"
 
 #include "cli/cli.h"
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,11 @@
 namespace tessary::cli {
 namespace {
 
+using test::Section;
+
 using test::FakeArchiveControl;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
-
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
 
 std::string Dim(int w, int h) {
     return NumToBytes(w, 0, 2) + NumToBytes(h, 0, 2);

@@ -1,5 +1,5 @@
+#include "kit/temp_dir.h"
 #include "support/run_program.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

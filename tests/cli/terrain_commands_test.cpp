@@ -1,9 +1,10 @@
 #include "cli/cli.h"
 #include "cli/cli_context.h"
+#include "kit/scenario_bytes.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 namespace tessary::cli {
 namespace {
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
+using test::Section;
 
 std::string Map4x2(std::size_t isomLength, std::size_t mtxmLength) {
     return Section("DIM ", NumToBytes(4, 0, 2) + NumToBytes(2, 0, 2)) +

@@ -1,7 +1,7 @@
 #include "isom/caldrun_command.h"
 #include "settings/startup_settings.h"
 
-#include "scenario/path_text.h"
+#include "interfaces/path_text.h"
 
 #include <gtest/gtest.h>
 

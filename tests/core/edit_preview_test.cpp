@@ -1,10 +1,11 @@
+#include "kit/scenario_bytes.h"
 #include "terrain_view/edit_preview.h"
 
 #include "isom/map_document.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
-#include "support/temp_dir.h"
 #include "terrain_view/isom_picture.h"
 #include "terrain_view/terrain_palette.h"
 
@@ -15,9 +16,7 @@
 namespace tessary {
 namespace {
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
+using test::Section;
 
 // Every value a different terrain type, so a moved entry shows in the picture.
 std::string Typed(std::size_t values) {

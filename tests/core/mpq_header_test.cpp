@@ -1,18 +1,15 @@
+#include "kit/scenario_bytes.h"
 #include "scenario/mpq_header.h"
 
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
-#include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace tessary {
 namespace {
 
-std::string Candidate(std::uint32_t headerSize, std::uint32_t version) {
-    return std::string("MPQ\x1A", 4) + NumToBytes(headerSize, 0, 4) + NumToBytes(0, 0, 4) +
-           NumToBytes(version, 0, 2) + std::string(18, '\0');
-}
+using test::MpqHeaderBytes;
 
 struct Placement {
     std::uint64_t offset;
@@ -37,25 +34,28 @@ TEST(FindMpqHeader, FindsTheFirstValidHeaderAroundWindowBoundaries) {
     };
     const std::vector<Case> cases = {
         {"empty file", "", -1},
-        {"header at the start", Candidate(32, 0) + "rest", 0},
-        {"header after 512 bytes", MakeFile(2048, {{512, Candidate(32, 0)}}), 512},
+        {"header at the start", MpqHeaderBytes(32, 0) + "rest", 0},
+        {"header after 512 bytes", MakeFile(2048, {{512, MpqHeaderBytes(32, 0)}}), 512},
         {"header size 31 passed over, later valid one counts",
-         MakeFile(4096, {{100, Candidate(31, 0)}, {200, Candidate(32, 0)}}), 200},
-        {"format version 1 passed over", MakeFile(4096, {{10, Candidate(32, 1)}}), -1},
-        {"large header size accepted", MakeFile(4096, {{7, Candidate(0x1000, 0)}}), 7},
+         MakeFile(4096, {{100, MpqHeaderBytes(31, 0)}, {200, MpqHeaderBytes(32, 0)}}), 200},
+        {"format version 1 passed over", MakeFile(4096, {{10, MpqHeaderBytes(32, 1)}}), -1},
+        {"large header size accepted", MakeFile(4096, {{7, MpqHeaderBytes(0x1000, 0)}}), 7},
         {"10 bytes before the first window's end",
-         MakeFile(MiB + 500, {{MiB - 10, Candidate(32, 0)}}), static_cast<std::int32_t>(MiB - 10)},
-        {"only at 1 MiB + 100 in a larger file", MakeFile(3 * MiB, {{MiB + 100, Candidate(32, 0)}}),
+         MakeFile(MiB + 500, {{MiB - 10, MpqHeaderBytes(32, 0)}}),
+         static_cast<std::int32_t>(MiB - 10)},
+        {"only at 1 MiB + 100 in a larger file",
+         MakeFile(3 * MiB, {{MiB + 100, MpqHeaderBytes(32, 0)}}),
          static_cast<std::int32_t>(MiB + 100)},
-        {"straddling the overlap of two windows", MakeFile(2 * MiB, {{MiB + 20, Candidate(32, 0)}}),
+        {"straddling the overlap of two windows",
+         MakeFile(2 * MiB, {{MiB + 20, MpqHeaderBytes(32, 0)}}),
          static_cast<std::int32_t>(MiB + 20)},
-        {"exactly at a window start", MakeFile(2 * MiB + 64, {{2 * MiB, Candidate(32, 0)}}),
+        {"exactly at a window start", MakeFile(2 * MiB + 64, {{2 * MiB, MpqHeaderBytes(32, 0)}}),
          static_cast<std::int32_t>(2 * MiB)},
         {"decoys in every window, valid one near the end",
-         MakeFile(3 * MiB, {{5, Candidate(8, 0)},
-                            {MiB + 3, Candidate(32, 3)},
-                            {2 * MiB + 7, Candidate(1, 0)},
-                            {3 * MiB - 40, Candidate(32, 0)}}),
+         MakeFile(3 * MiB, {{5, MpqHeaderBytes(8, 0)},
+                            {MiB + 3, MpqHeaderBytes(32, 3)},
+                            {2 * MiB + 7, MpqHeaderBytes(1, 0)},
+                            {3 * MiB - 40, MpqHeaderBytes(32, 0)}}),
          static_cast<std::int32_t>(3 * MiB - 40)},
         {"signature cut off at the end of the file",
          std::string(100, 'x') + std::string("MPQ\x1A\x40", 5), -1},

@@ -1,19 +1,17 @@
 #include "isom/map_document.h"
-#include "scenario/byte_codec.h"
+#include "kit/scenario_bytes.h"
+#include "kit/temp_dir.h"
 #include "support/fake_archive_control.h"
 #include "support/out_of_memory_file_system.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 namespace tessary {
 namespace {
 
-using test::FakeArchiveControl;
+using test::Section;
 
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
+using test::FakeArchiveControl;
 
 const std::string kChunk =
     Section("DIM ", std::string("\x04\0\x02\0", 4)) + Section("ISOM", std::string(72, '\x10'));

@@ -1,9 +1,9 @@
 #include "settings/recent_files.h"
 
+#include "kit/temp_dir.h"
 #include "platform/registry_file_store.h"
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

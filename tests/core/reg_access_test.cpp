@@ -1,6 +1,6 @@
+#include "kit/temp_dir.h"
 #include "platform/registry_file_store.h"
 #include "settings/reg_access.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

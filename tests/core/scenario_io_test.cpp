@@ -1,10 +1,10 @@
+#include "kit/scenario_bytes.h"
 #include "scenario/scenario_io.h"
 
-#include "scenario/byte_codec.h"
+#include "kit/temp_dir.h"
 #include "scenario/chunk_limit.h"
 #include "support/fake_archive_control.h"
 #include "support/faulty_file_system.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,10 @@
 namespace tessary {
 namespace {
 
+using test::Section;
+
 using test::FakeArchiveControl;
 using test::FaultyFileSystem;
-
-std::string Section(const std::string& name, const std::string& data) {
-    return name + NumToBytes(static_cast<double>(data.size()), 0, 4) + data;
-}
 
 const std::string kChunk = Section("VER ", "\x3b\x00") +
                            Section("DIM ", std::string("\x40\0\x40\0", 4)) +

@@ -9,23 +9,14 @@ endif()
 
 set(_tessary_packaged_programs)
 foreach(_tessary_program IN ITEMS tessary tessary-cli tessary-archive-helper)
-    if(TARGET ${_tessary_program})
-        get_target_property(_tessary_type ${_tessary_program} TYPE)
-        if(_tessary_type STREQUAL "EXECUTABLE")
-            list(APPEND _tessary_packaged_programs ${_tessary_program})
-        endif()
+    if(TARGET ${_tessary_program}) # the GUI is optional
+        list(APPEND _tessary_packaged_programs ${_tessary_program})
     endif()
 endforeach()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Tessary.rtf)
-    set(_tessary_has_readme yes)
-else()
-    set(_tessary_has_readme no)
-endif()
-
 set(_tessary_tree_arguments
     ${TESSARY_INSTALL_PROGRAM_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}
-    ${PROJECT_VERSION} ${_tessary_has_readme} ${_tessary_packaged_programs})
+    ${PROJECT_VERSION} yes ${_tessary_packaged_programs})
 
 add_test(NAME packaging.install_tree
     COMMAND ${TESSARY_BASH} ${CMAKE_CURRENT_LIST_DIR}/check_install_tree.sh
@@ -37,7 +28,5 @@ set_tests_properties(packaging.install_tree packaging.debian_package PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 unset(_tessary_tree_arguments)
-unset(_tessary_has_readme)
 unset(_tessary_packaged_programs)
 unset(_tessary_program)
-unset(_tessary_type)

@@ -1,8 +1,8 @@
 // The archive control against stand-in helpers that misbehave on purpose: the control must turn
 // every way a helper can fail into a failed Status.
 
+#include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The archive control with the real helper on real scenario archives (always on copies).
 
+#include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +67,7 @@ protected:
 
     std::string CopyOf(const std::string& name) {
         const std::string copy = dir_.file(name);
-        std::filesystem::copy_file(std::filesystem::path(test::MapsDir()) / name, copy);
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write);
+        test::CopyWritable(test::MapsDir() + "/" + name, copy);
         return copy;
     }
 

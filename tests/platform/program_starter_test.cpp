@@ -2,7 +2,7 @@
 #include "platform/program_starter_posix.h"
 #include "settings/startup_settings.h"
 
-#include "support/temp_dir.h"
+#include "kit/temp_dir.h"
 
 #include <gtest/gtest.h>
 

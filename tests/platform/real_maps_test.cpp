@@ -1,8 +1,8 @@
 #include "isom/map_document.h"
+#include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
 #include "scenario/mpq_header.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #ifndef _WIN32
 
+#include "kit/temp_dir.h"
 #include "platform/registry_file_store.h"
 #include "platform/registry_store_path.h"
 #include "platform/registry_system.h"
 #include "settings/reg_access.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
+#include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
 #include "platform/posix_file_system.h"
 #include "scenario/byte_codec.h"
 #include "scenario/scenario_io.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,7 @@ protected:
 
     std::string Copy(const std::string& map) {
         const std::string copy = dir.file(std::filesystem::path(map).filename().string());
-        std::filesystem::copy_file(map, copy, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write);
+        test::CopyWritable(map, copy);
         return copy;
     }
 

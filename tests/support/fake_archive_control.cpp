@@ -1,7 +1,8 @@
 #include "support/fake_archive_control.h"
 
+#include "kit/scenario_bytes.h"
+#include "kit/temp_dir.h"
 #include "scenario/byte_codec.h"
-#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <new>
@@ -9,8 +10,7 @@
 namespace tessary::test {
 
 namespace {
-const std::string kHeader = std::string("MPQ\x1A", 4) + NumToBytes(32, 0, 4) + NumToBytes(0, 0, 4) +
-                            NumToBytes(0, 0, 2) + std::string(18, '\0');
+const std::string kHeader = MpqHeaderBytes(32, 0);
 }
 
 std::string FakeArchiveControl::Build(const std::map<std::string, std::string>& entries) {

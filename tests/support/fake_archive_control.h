@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/archive_control.h"
+#include "interfaces/archive_control.h"
 
 #include <map>
 #include <string>

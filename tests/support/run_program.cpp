@@ -1,6 +1,6 @@
 #include "support/run_program.h"
 
-#include "support/temp_dir.h"
+#include "kit/temp_dir.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +12,33 @@ extern char** environ;
 
 namespace tessary::test {
 
+namespace {
+
+// The program's path, then its arguments, then the null pointer that ends them.
+std::vector<char*> ArgumentVector(const std::string& path, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Waits for the program to end and records how it ended.
+void WaitFor(pid_t pid, ProgramResult& result) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) {
+        result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+}
+
+} // namespace
+
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     TempDir dir;
     const std::string outPath = dir.file("out");
@@ -21,23 +48,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     const std::string path = std::string(TESSARY_BIN_DIR) + "/" + program;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(path, args);
     ProgramResult result;
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status)) {
-            result.exitStatus = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            result.signal = WTERMSIG(status);
-        }
+        WaitFor(pid, result);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = ReadFileBytes(outPath);
@@ -51,12 +66,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const std::string outPath = dir.file("out");
     const std::string errPath = dir.file("err");
     const std::string path = std::string(TESSARY_BIN_DIR) + "/" + program;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(path, args);
     ProgramResult result;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -78,14 +88,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     if (pid > 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-        }
-        if (WIFEXITED(status)) {
-            result.exitStatus = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-            result.signal = WTERMSIG(status);
-        }
+        WaitFor(pid, result);
     }
     result.out = ReadFileBytes(outPath);
     result.err = ReadFileBytes(errPath);

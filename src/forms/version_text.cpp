@@ -1,4 +1,4 @@
-#include "scenario/version_text.h"
+#include "forms/version_text.h"
 
 namespace tessary {
 namespace {

@@ -23,10 +23,14 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Copies a file (a real map, say) over `to`, readable and writable by its owner alone.
+void CopyWritable(const std::string& from, const std::string& to);
 
 // The folder of real scenario files, or empty when it is not there.
 std::string MapsDir();
 // Every scenario file of that folder, sorted by name.
 std::vector<std::string> RealMaps();
+// Every scenario file (.scm, .scx, .chk) of a folder, sorted by name.
+std::vector<std::string> ScenarioFilesIn(const std::string& folder);
 
 } // namespace tessary::test

@@ -1,7 +1,7 @@
-#include "settings/options_model.h"
+#include "forms/options_model.h"
 
+#include "interfaces/path_text.h"
 #include "scenario/byte_codec.h"
-#include "scenario/path_text.h"
 #include "settings/reg_access.h"
 
 namespace tessary {

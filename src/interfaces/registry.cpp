@@ -1,4 +1,4 @@
-#include "settings/registry.h"
+#include "interfaces/registry.h"
 
 namespace tessary {
 

@@ -1,4 +1,4 @@
-#include "support/temp_dir.h"
+#include "kit/temp_dir.h"
 
 #include <algorithm>
 #include <fstream>
@@ -40,6 +40,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void CopyWritable(const std::string& from, const std::string& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+}
+
 std::string MapsDir() {
     std::error_code ec;
     if (std::filesystem::is_directory(TESSARY_TEST_MAPS_DIR, ec)) {
@@ -49,12 +55,15 @@ std::string MapsDir() {
 }
 
 std::vector<std::string> RealMaps() {
+    return ScenarioFilesIn(MapsDir());
+}
+
+std::vector<std::string> ScenarioFilesIn(const std::string& folder) {
     std::vector<std::string> maps;
-    const std::string dir = MapsDir();
-    if (dir.empty()) {
+    if (folder.empty()) {
         return maps;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto ext = entry.path().extension().string();
         if (ext == ".scm" || ext == ".scx" || ext == ".chk") {
             maps.push_back(entry.path().string());

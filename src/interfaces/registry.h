@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenario/status.h"
+#include "interfaces/status.h"
 
 #include <cstdint>
 #include <string>

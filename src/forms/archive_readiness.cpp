@@ -1,4 +1,4 @@
-#include "scenario/archive_readiness.h"
+#include "forms/archive_readiness.h"
 
 namespace tessary {
 

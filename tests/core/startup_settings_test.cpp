@@ -1,10 +1,10 @@
+#include "interfaces/path_text.h"
+#include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
 #include "scenario/byte_codec.h"
-#include "scenario/path_text.h"
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
-#include "support/temp_dir.h"
 
 #include "support/fake_environment.h"
 

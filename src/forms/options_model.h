@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scenario/file_system.h"
-#include "settings/process_environment.h"
-#include "settings/registry.h"
+#include "interfaces/file_system.h"
+#include "interfaces/process_environment.h"
+#include "interfaces/registry.h"
 #include "settings/startup_settings.h"
 
 #include <cstdint>

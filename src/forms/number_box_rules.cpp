@@ -1,4 +1,4 @@
-#include "isom/number_box_rules.h"
+#include "forms/number_box_rules.h"
 
 #include <algorithm>
 #include <limits>

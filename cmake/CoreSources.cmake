@@ -1,0 +1,40 @@
+# The sources of each core library, one list per folder of src/, for the main build and for the
+# fuzz build (which instruments the same files). Set TESSARY_SRC_DIR to the src/ folder first.
+set(TESSARY_INTERFACES_SOURCES
+    ${TESSARY_SRC_DIR}/interfaces/registry.cpp)
+
+set(TESSARY_SCENARIO_SOURCES
+    ${TESSARY_SRC_DIR}/scenario/byte_codec.cpp
+    ${TESSARY_SRC_DIR}/scenario/mpq_header.cpp
+    ${TESSARY_SRC_DIR}/scenario/out_of_memory.cpp
+    ${TESSARY_SRC_DIR}/scenario/printable_text.cpp
+    ${TESSARY_SRC_DIR}/scenario/safe_write.cpp
+    ${TESSARY_SRC_DIR}/scenario/scenario_io.cpp
+    ${TESSARY_SRC_DIR}/scenario/section_list.cpp)
+
+set(TESSARY_ISOM_SOURCES
+    ${TESSARY_SRC_DIR}/isom/caldrun_command.cpp
+    ${TESSARY_SRC_DIR}/isom/edit_isom.cpp
+    ${TESSARY_SRC_DIR}/isom/map_document.cpp)
+
+set(TESSARY_TERRAIN_VIEW_SOURCES
+    ${TESSARY_SRC_DIR}/terrain_view/edit_preview.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/isom_picture.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/map_terrain.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/terrain_palette.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/terrain_pictures.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
+
+set(TESSARY_SETTINGS_SOURCES
+    ${TESSARY_SRC_DIR}/settings/recent_files.cpp
+    ${TESSARY_SRC_DIR}/settings/reg_access.cpp
+    ${TESSARY_SRC_DIR}/settings/reg_document.cpp
+    ${TESSARY_SRC_DIR}/settings/reg_root_names.cpp
+    ${TESSARY_SRC_DIR}/settings/regedit_text.cpp
+    ${TESSARY_SRC_DIR}/settings/startup_settings.cpp)
+
+set(TESSARY_FORMS_SOURCES
+    ${TESSARY_SRC_DIR}/forms/archive_readiness.cpp
+    ${TESSARY_SRC_DIR}/forms/number_box_rules.cpp
+    ${TESSARY_SRC_DIR}/forms/options_model.cpp
+    ${TESSARY_SRC_DIR}/forms/version_text.cpp)

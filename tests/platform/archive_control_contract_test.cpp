@@ -1,0 +1,102 @@
+// What every archive control promises, run against the fake the core tests use and against the
+// real control with its helper, so the fake cannot drift from what the program meets.
+
+#include "kit/temp_dir.h"
+#include "platform/archive_control_process.h"
+#include "support/fake_archive_control.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tessary {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kOtherEntry = "staredit\\other.txt";
+
+std::unique_ptr<ArchiveControl> MakeFake() {
+    return std::make_unique<test::FakeArchiveControl>();
+}
+
+std::unique_ptr<ArchiveControl> MakeProcess() {
+    return std::make_unique<ProcessArchiveControl>(std::string(TESSARY_BIN_DIR) +
+                                                   "/tessary-archive-helper");
+}
+
+struct Implementation {
+    const char* name;
+    std::unique_ptr<ArchiveControl> (*make)();
+};
+
+class ArchiveControlContractTest : public ::testing::TestWithParam<Implementation> {
+protected:
+    void SetUp() override { control = GetParam().make(); }
+
+    // Stores `bytes` as `entry` of the archive, through a disk file as a save does.
+    Status Add(const std::string& entry, const std::string& bytes) {
+        const std::string disk = dir.file("entry-" + std::to_string(++files));
+        test::WriteFileBytes(disk, bytes);
+        return control->ArchiveAddFile(archive, disk, entry, 1);
+    }
+
+    std::string Read(const std::string& entry) {
+        std::string bytes;
+        EXPECT_TRUE(control->ArchiveReadFile(archive, entry, 0, -1, bytes)) << entry;
+        return bytes;
+    }
+
+    test::TempDir dir;
+    std::string archive = dir.file("map.scx");
+    std::unique_ptr<ArchiveControl> control;
+    int files = 0;
+};
+
+TEST_P(ArchiveControlContractTest, ANewArchiveGivesBackWhatWasStored) {
+    ASSERT_TRUE(control->ArchiveReady());
+    const std::string chunk = "VER \x02\0\0\0\x3b\0"s;
+    ASSERT_TRUE(Add(ScenarioEntry, chunk));
+
+    bool has = false;
+    ASSERT_TRUE(control->ArchiveHasFile(archive, ScenarioEntry, has));
+    EXPECT_TRUE(has);
+    ASSERT_TRUE(control->ArchiveHasFile(archive, kOtherEntry, has));
+    EXPECT_FALSE(has);
+    EXPECT_EQ(Read(ScenarioEntry), chunk);
+}
+
+TEST_P(ArchiveControlContractTest, ReplacingAnEntryKeepsEveryOther) {
+    ASSERT_TRUE(Add(kOtherEntry, "kept as it was"));
+    ASSERT_TRUE(Add(ScenarioEntry, "first"));
+    ASSERT_TRUE(Add(ScenarioEntry, "second, and longer than the first"));
+
+    EXPECT_EQ(Read(ScenarioEntry), "second, and longer than the first");
+    EXPECT_EQ(Read(kOtherEntry), "kept as it was");
+}
+
+TEST_P(ArchiveControlContractTest, WhatCannotBeReadFailsAndChangesNothing) {
+    ASSERT_TRUE(Add(kOtherEntry, "only this"));
+    std::string bytes;
+    EXPECT_FALSE(control->ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes));
+
+    const std::string notAnArchive = dir.file("plain.scx");
+    test::WriteFileBytes(notAnArchive, "this is no archive at all");
+    bool has = false;
+    EXPECT_FALSE(control->ArchiveHasFile(notAnArchive, ScenarioEntry, has));
+    EXPECT_FALSE(control->ArchiveReadFile(notAnArchive, ScenarioEntry, 0, -1, bytes));
+    EXPECT_FALSE(control->ArchiveHasFile(dir.file("missing.scx"), ScenarioEntry, has));
+    const std::string disk = dir.file("chunk");
+    test::WriteFileBytes(disk, "new chunk");
+    EXPECT_FALSE(control->ArchiveAddFile(notAnArchive, disk, ScenarioEntry, 1));
+    EXPECT_EQ(test::ReadFileBytes(notAnArchive), "this is no archive at all");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, ArchiveControlContractTest,
+                         ::testing::Values(Implementation{"Fake", MakeFake},
+                                           Implementation{"Process", MakeProcess}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,109 @@
+// What every file system promises, run against the real one and against the faulty one the save
+// tests use with no fault chosen, so that the faulty one passes everything through unchanged.
+
+#include "kit/temp_dir.h"
+#include "platform/posix_file_system.h"
+#include "support/faulty_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sys/stat.h>
+
+namespace tessary {
+namespace {
+
+struct Implementation {
+    const char* name;
+    std::unique_ptr<FileSystem> (*make)();
+};
+
+class FileSystemContractTest : public ::testing::TestWithParam<Implementation> {
+protected:
+    void SetUp() override { files = GetParam().make(); }
+
+    Status Create(const std::string& path, const std::string& bytes) {
+        std::unique_ptr<WritableFile> file;
+        Status status = files->CreateNew(path, file);
+        if (status) {
+            status = file->Write(bytes);
+        }
+        if (status) {
+            status = file->Flush();
+        }
+        if (file) {
+            const Status closed = file->Close();
+            if (status && !closed) {
+                status = closed;
+            }
+        }
+        return status;
+    }
+
+    std::string Read(const std::string& path) {
+        std::unique_ptr<ReadableFile> file;
+        std::string bytes;
+        EXPECT_TRUE(files->OpenForReading(path, file)) << path;
+        if (file) {
+            EXPECT_TRUE(file->ReadAt(0, static_cast<std::size_t>(file->Length()), bytes));
+        }
+        return bytes;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<FileSystem> files;
+};
+
+TEST_P(FileSystemContractTest, ANewFileReadsBackAndIsNeverMadeTwice) {
+    const std::string path = dir.file("new.chk");
+    ASSERT_TRUE(Create(path, "chunk bytes"));
+    EXPECT_TRUE(files->FileExists(path));
+    EXPECT_FALSE(files->IsFolder(path));
+    EXPECT_EQ(Read(path), "chunk bytes");
+
+    std::unique_ptr<WritableFile> again;
+    EXPECT_FALSE(files->CreateNew(path, again));
+    EXPECT_EQ(Read(path), "chunk bytes");
+}
+
+TEST_P(FileSystemContractTest, ARenameReplacesTheTargetAndARemoveTakesItAway) {
+    const std::string target = dir.file("map.chk");
+    const std::string finished = dir.file("finished.tmp");
+    ASSERT_TRUE(Create(target, "old"));
+    ASSERT_TRUE(Create(finished, "new"));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    ASSERT_TRUE(files->CopyPermissions(target, finished));
+    ASSERT_TRUE(files->Rename(finished, target));
+    EXPECT_TRUE(files->SyncFile(target));
+    EXPECT_TRUE(files->SyncFolder(dir.path().string()));
+    EXPECT_EQ(Read(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(files->ListFolder(dir.path().string()), std::vector<std::string>{"map.chk"});
+
+    ASSERT_TRUE(files->Remove(target));
+    EXPECT_FALSE(files->FileExists(target));
+    EXPECT_TRUE(files->ListFolder(dir.path().string()).empty());
+}
+
+TEST_P(FileSystemContractTest, WhatIsNoRegularFileIsNotOpened) {
+    std::unique_ptr<ReadableFile> file;
+    EXPECT_TRUE(files->IsFolder(dir.path().string()));
+    EXPECT_FALSE(files->OpenForReading(dir.path().string(), file));
+    EXPECT_FALSE(files->OpenForReading(dir.file("missing.chk"), file));
+    EXPECT_FALSE(files->FileExists(dir.file("missing.chk")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFileSystem, FileSystemContractTest,
+    ::testing::Values(
+        Implementation{"Posix", [] { return std::unique_ptr<FileSystem>(new PosixFileSystem); }},
+        Implementation{"FaultyWithNoFault",
+                       [] { return std::unique_ptr<FileSystem>(new test::FaultyFileSystem); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessary
