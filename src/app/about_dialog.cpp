@@ -87,7 +87,7 @@ AboutDialog::AboutDialog(Shell& shell, QWidget* parent)
     appCopy_->adjustSize();
 
     // Each shadow is made first so that it lies behind its link.
-    const std::string web = WebPageText(MakerWebPage);
+    const std::string web = WebPageText(kMakerWebPage);
     webPageShadow_ = NewLink(this, "WebPageShad", web, 9.75, ShadowGrey);
     webPage_ = NewLink(this, "WebPage", web, 9.75, LinkBlue);
     for (QLabel* label : {webPageShadow_, webPage_}) {
@@ -97,7 +97,7 @@ AboutDialog::AboutDialog(Shell& shell, QWidget* parent)
     webPageShadow_->move(Px(135), Px(735));
     webPage_->move(Px(120), Px(720));
 
-    const std::string mail = WebMailText(MakerEmail);
+    const std::string mail = WebMailText(kMakerEmail);
     webMailShadow_ = NewLink(this, "WebMailShad", mail, 8.25, ShadowGrey);
     webMail_ = NewLink(this, "WebMail", mail, 8.25, LinkBlue);
     for (QLabel* label : {webMailShadow_, webMail_}) {
@@ -181,7 +181,7 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
         pressed_ = nullptr;
         if (click) {
             shell_.Open(this,
-                        link == Link::Web ? std::string(MakerWebPage) : MailtoTarget(MakerEmail));
+                        link == Link::Web ? std::string(kMakerWebPage) : MailtoTarget(kMakerEmail));
         }
         return true;
     }

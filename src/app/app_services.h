@@ -18,7 +18,7 @@ struct AppServices {
     FileSystem& fs;
     ArchiveControl& mpq;
     ProcessEnvironment& environment;
-    FileDialog& cd;
+    FileDialog& fileDialog; // the one file dialog of the whole run
     MessageBoxes& messages;
     // The settings' start-up and shut-down rules.
     std::function<void()> ApplyStartupPath;

@@ -39,7 +39,7 @@ bool StartUp(AppServices& services) {
 
 MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(FormFont());
     setAcceptDrops(true);
     area_ = new QMdiArea(this);
@@ -241,12 +241,12 @@ void MainWindow::OpenFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::Open() {
-    services_.cd.Flags = OfnFlags;
-    services_.cd.Filter = OpenFilter;
-    if (!services_.cd.ShowOpen(this)) {
+    services_.fileDialog.Flags = kOfnFlags;
+    services_.fileDialog.Filter = kOpenFilter;
+    if (!services_.fileDialog.ShowOpen(this)) {
         return;
     }
-    OpenFile(services_.cd.FileName);
+    OpenFile(services_.fileDialog.FileName);
 }
 
 void MainWindow::Preview() {
@@ -264,13 +264,13 @@ void MainWindow::SaveAs() {
     if (!map) {
         return;
     }
-    services_.cd.Flags = OfnFlags;
-    services_.cd.Filter = SaveAsFilter;
-    services_.cd.FileName = map->Caption();
-    if (!services_.cd.ShowSave(this)) {
+    services_.fileDialog.Flags = kOfnFlags;
+    services_.fileDialog.Filter = kSaveAsFilter;
+    services_.fileDialog.FileName = map->Caption();
+    if (!services_.fileDialog.ShowSave(this)) {
         return;
     }
-    map->SetCaption(services_.cd.FileName);
+    map->SetCaption(services_.fileDialog.FileName);
     map->SaveMap();
 }
 

@@ -36,8 +36,8 @@ bool QtFileDialog::ShowSave(QWidget* parent) {
 }
 
 bool QtFileDialog::Show(QWidget* parent, bool save) {
-    const bool mustExist = (Flags & OfnFileMustExist) != 0;
-    const bool askBeforeReplacing = (Flags & OfnOverwritePrompt) != 0;
+    const bool mustExist = (Flags & kOfnFileMustExist) != 0;
+    const bool askBeforeReplacing = (Flags & kOfnOverwritePrompt) != 0;
     // Qt asks by itself only where the file need not exist.
     ScenarioFileDialog dialog(parent, askBeforeReplacing && mustExist);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -57,7 +57,7 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
         }
         const QString chosen = dialog.selectedFiles().constFirst();
         if (mustExist && !QFileInfo(chosen).isFile()) {
-            QMessageBox::warning(&dialog, QString::fromUtf8(ApplicationTitle),
+            QMessageBox::warning(&dialog, QString::fromUtf8(kApplicationTitle),
                                  QStringLiteral("%1\nFile not found. Check the file name and "
                                                 "try again.")
                                      .arg(chosen));

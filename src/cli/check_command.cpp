@@ -123,14 +123,14 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
         } else if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             err << "tessary-cli check: unknown option \"" << arg
                 << "\". Try tessary-cli check --help.\n";
-            return ExitUsage;
+            return kExitUsage;
         } else {
             files.push_back(arg);
         }
     }
     if (files.empty()) {
         err << "tessary-cli check: give one or more scenario files.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
 
     bool unreadable = false;
@@ -152,7 +152,7 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
     if (json) {
         out << "]\n";
     }
-    return unreadable ? ExitFileError : misfit ? ExitUsage : ExitOk;
+    return unreadable ? kExitFileError : misfit ? kExitUsage : kExitOk;
 }
 
 } // namespace tessary::cli

@@ -98,10 +98,11 @@ bool SplitPair(const std::string& text, const std::string& separators, std::stri
 
 bool ReadFillValues(const std::string& command, const ParsedArgs& parsed, IsomEditParams& params,
                     std::ostream& err) {
-    const std::pair<const char*, std::uint32_t*> boxes[] = {{"--tile", &params.iTile},
-                                                            {"--tile-flags", &params.itFlags},
-                                                            {"--border", &params.iBorder},
-                                                            {"--border-flags", &params.ibFlags}};
+    const std::pair<const char*, std::uint32_t*> boxes[] = {
+        {"--tile", &params.tile},
+        {"--tile-flags", &params.tileFlags},
+        {"--border", &params.border},
+        {"--border-flags", &params.borderFlags}};
     for (const auto& [name, value] : boxes) {
         const auto found = parsed.options.find(name);
         if (found != parsed.options.end() && !BoxNumber(found->second, "15", *value)) {
@@ -118,8 +119,8 @@ bool ReadSize(const std::string& command, const std::string& text, IsomEditParam
               std::string& widthText, std::string& heightText, std::ostream& err) {
     const std::string limit = std::to_string(kMaxBoxSize);
     if (!SplitPair(text, "xX", widthText, heightText) ||
-        !BoxNumber(widthText, limit, params.NewWid) ||
-        !BoxNumber(heightText, limit, params.NewHei)) {
+        !BoxNumber(widthText, limit, params.newWidth) ||
+        !BoxNumber(heightText, limit, params.newHeight)) {
         err << "tessary-cli " << command
             << ": --size must be WIDTHxHEIGHT, each a whole number from 0 to 256, not \"" << text
             << "\".\n";
@@ -173,7 +174,7 @@ std::size_t IsomLength(const MapDocument& doc) {
 
 int FileError(const Status& status, std::ostream& err) {
     err << PrintableName(status.reason()) << "\n";
-    return ExitFileError;
+    return kExitFileError;
 }
 
 const std::vector<std::string> kFillOptions = {"--tile", "--tile-flags", "--border",
@@ -190,16 +191,16 @@ int RunFill(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream&
             std::ostream& err) {
     ParsedArgs parsed;
     if (!Parse("fill", args, kFillOptions, parsed, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
     if (parsed.files.empty() || parsed.files.size() > 2) {
         err << "tessary-cli fill: give one scenario file and, optionally, where to save it.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     IsomEditParams params;
-    params.UseNewIsom = true;
+    params.fill = true;
     if (!ReadFillValues("fill", parsed, params, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
 
     const std::string& source = parsed.files[0];
@@ -219,7 +220,7 @@ int RunFill(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream&
         out << "\"" << PrintableName(source) << "\" has no ISOM section; saved \""
             << PrintableName(target) << "\" with its sections unchanged.\n";
     }
-    return ExitOk;
+    return kExitOk;
 }
 
 int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
@@ -227,30 +228,30 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     ParsedArgs parsed;
     if (!Parse("resize", args, WithFillOptions({"--size", "--read-from", "--place-at"}), parsed,
                err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
     if (parsed.files.empty() || parsed.files.size() > 2) {
         err << "tessary-cli resize: give one scenario file and, optionally, where to save it.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     const auto size = parsed.options.find("--size");
     if (size == parsed.options.end()) {
         err << "tessary-cli resize: give the new size with --size WIDTHxHEIGHT.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     IsomEditParams params;
     std::string widthText, heightText;
     if (!ReadSize("resize", size->second, params, widthText, heightText, err) ||
         !ReadFillValues("resize", parsed, params, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
     const auto placeAt = parsed.options.find("--place-at");
     std::string x2, y2;
     if (placeAt != parsed.options.end() &&
         (!SplitOffsets("resize", "--place-at", placeAt->second, x2, y2, err) ||
-         !LimitOffsets("resize", "--place-at", x2, y2, widthText, heightText, "the new", params.X2,
-                       params.Y2, err))) {
-        return ExitUsage;
+         !LimitOffsets("resize", "--place-at", x2, y2, widthText, heightText, "the new",
+                       params.placeAtX, params.placeAtY, err))) {
+        return kExitUsage;
     }
     // The read offsets are limited by the map's own size, so their form is checked before the
     // map is read and their values after.
@@ -258,7 +259,7 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     std::string x1, y1;
     if (readFrom != parsed.options.end() &&
         !SplitOffsets("resize", "--read-from", readFrom->second, x1, y1, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
 
     const std::string& source = parsed.files[0];
@@ -268,8 +269,9 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     }
     if (readFrom != parsed.options.end() &&
         !LimitOffsets("resize", "--read-from", x1, y1, std::to_string(doc.MapWid),
-                      std::to_string(doc.MapHei), "the map's", params.X1, params.Y1, err)) {
-        return ExitUsage;
+                      std::to_string(doc.MapHei), "the map's", params.readFromX, params.readFromY,
+                      err)) {
+        return kExitUsage;
     }
     const IsomLayout before = doc.Layout();
     const std::string target = parsed.files.size() == 2 ? parsed.files[1] : source;
@@ -280,42 +282,42 @@ int RunResize(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     if (!HasSection(doc, kIsom)) {
         out << "\"" << PrintableName(source) << "\" has no ISOM section; saved \""
             << PrintableName(target) << "\" with its sections unchanged.\n";
-    } else if (before.Width == doc.Layout().Width && before.Height == doc.Layout().Height) {
+    } else if (before.width == doc.Layout().width && before.height == doc.Layout().height) {
         out << "The size is the map's own; saved \"" << PrintableName(target)
             << "\" with the ISOM section unchanged.\n";
     } else {
-        out << "Resized the ISOM section from " << before.Width << "x" << before.Height << " to "
-            << doc.Layout().Width << "x" << doc.Layout().Height << " (" << IsomLength(doc)
+        out << "Resized the ISOM section from " << before.width << "x" << before.height << " to "
+            << doc.Layout().width << "x" << doc.Layout().height << " (" << IsomLength(doc)
             << " bytes) and saved \"" << PrintableName(target) << "\".\n";
     }
-    return ExitOk;
+    return kExitOk;
 }
 
 int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostream& out,
               std::ostream& err) {
     ParsedArgs parsed;
     if (!Parse("repair", args, WithFillOptions({"--size"}), parsed, err, {"--fill"})) {
-        return ExitUsage;
+        return kExitUsage;
     }
     if (parsed.files.size() < 2 || parsed.files.size() > 3) {
         err << "tessary-cli repair: give the original scenario, the one another editor resized "
                "and, optionally, where to save the result.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     IsomEditParams params;
     // As the ticked check box: the kept section is filled, keeping its length, and no size
     // is looked at.
-    params.UseNewIsom = parsed.flags.count("--fill") != 0;
+    params.fill = parsed.flags.count("--fill") != 0;
     const auto size = parsed.options.find("--size");
-    if (params.UseNewIsom && size != parsed.options.end()) {
+    if (params.fill && size != parsed.options.end()) {
         err << "tessary-cli repair: --fill keeps the section's length; leave out --size.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     std::string widthText, heightText;
     if ((size != parsed.options.end() &&
          !ReadSize("repair", size->second, params, widthText, heightText, err)) ||
         !ReadFillValues("repair", parsed, params, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
 
     const std::string& original = parsed.files[0];
@@ -326,7 +328,7 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     if (const Status loaded = doc.LoadMap(); !loaded) {
         return FileError(loaded, err);
     }
-    if (!params.UseNewIsom && size == parsed.options.end()) {
+    if (!params.fill && size == parsed.options.end()) {
         // By default the size the other editor gave the map, as its boxes would show it.
         MapDocument other(fs, mpq, resized);
         if (const Status loaded = other.LoadMap(); !loaded) {
@@ -336,10 +338,10 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
             err << "tessary-cli repair: \"" << PrintableName(resized)
                 << "\" has no \"DIM \" section to take the new size from; give it with --size "
                    "WIDTHxHEIGHT.\n";
-            return ExitUsage;
+            return kExitUsage;
         }
-        params.NewWid = static_cast<std::uint32_t>(std::min(other.MapWid, kMaxBoxSize));
-        params.NewHei = static_cast<std::uint32_t>(std::min(other.MapHei, kMaxBoxSize));
+        params.newWidth = static_cast<std::uint32_t>(std::min(other.MapWid, kMaxBoxSize));
+        params.newHeight = static_cast<std::uint32_t>(std::min(other.MapHei, kMaxBoxSize));
     }
 
     const bool holdsIsom = HasSection(doc, kIsom);
@@ -348,21 +350,21 @@ int RunRepair(FileSystem& fs, ArchiveControl& mpq, const Args& args, std::ostrea
     if (!saved) {
         return FileError(saved, err);
     }
-    if (holdsIsom && params.UseNewIsom) {
+    if (holdsIsom && params.fill) {
         out << "Put the ISOM section of \"" << PrintableName(original) << "\", filled ("
             << IsomLength(doc) << " bytes), into the sections of \"" << PrintableName(resized)
             << "\" and saved \"" << PrintableName(target) << "\".\n";
     } else if (holdsIsom) {
-        out << "Put the ISOM section of \"" << PrintableName(original) << "\" (" << before.Width
-            << "x" << before.Height << "), resized to " << doc.Layout().Width << "x"
-            << doc.Layout().Height << ", into the sections of \"" << PrintableName(resized)
+        out << "Put the ISOM section of \"" << PrintableName(original) << "\" (" << before.width
+            << "x" << before.height << "), resized to " << doc.Layout().width << "x"
+            << doc.Layout().height << ", into the sections of \"" << PrintableName(resized)
             << "\" and saved \"" << PrintableName(target) << "\".\n";
     } else {
         out << "\"" << PrintableName(original) << "\" has no ISOM section; saved \""
             << PrintableName(target) << "\" with the sections of \"" << PrintableName(resized)
             << "\" unchanged.\n";
     }
-    return ExitOk;
+    return kExitOk;
 }
 
 bool ParseEditOptions(const std::string& command, const Args& args,
@@ -373,7 +375,7 @@ bool ParseEditOptions(const std::string& command, const Args& args,
     bool optionsEnded = false;
     for (const std::string& arg : args) {
         if (!optionsEnded && arg == "--fill") {
-            parsed.params.UseNewIsom = true;
+            parsed.params.fill = true;
             continue;
         }
         optionsEnded = optionsEnded || arg == "--";
@@ -404,7 +406,7 @@ bool ParseEditOptions(const std::string& command, const Args& args,
             return false;
         }
         if (!LimitOffsets(command, "--place-at", x2, y2, widthText, heightText, "the new",
-                          parsed.params.X2, parsed.params.Y2, err)) {
+                          parsed.params.placeAtX, parsed.params.placeAtY, err)) {
             return false;
         }
     }
@@ -427,13 +429,13 @@ bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditO
                        std::ostream& err) {
     if (!parsed.sized) {
         // As the boxes show the map's size after an open: at most 256 each.
-        parsed.params.NewWid = static_cast<std::uint32_t>(std::min(doc.MapWid, kMaxBoxSize));
-        parsed.params.NewHei = static_cast<std::uint32_t>(std::min(doc.MapHei, kMaxBoxSize));
+        parsed.params.newWidth = static_cast<std::uint32_t>(std::min(doc.MapWid, kMaxBoxSize));
+        parsed.params.newHeight = static_cast<std::uint32_t>(std::min(doc.MapHei, kMaxBoxSize));
     }
     return !parsed.readFrom ||
            LimitOffsets(command, "--read-from", parsed.readFromX, parsed.readFromY,
                         std::to_string(doc.MapWid), std::to_string(doc.MapHei), "the map's",
-                        parsed.params.X1, parsed.params.Y1, err);
+                        parsed.params.readFromX, parsed.params.readFromY, err);
 }
 
 } // namespace tessary::cli

@@ -87,16 +87,16 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
             json = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             err << "tessary-cli info: unknown option \"" << PrintableName(arg) << "\".\n";
-            return ExitUsage;
+            return kExitUsage;
         } else {
             paths.push_back(arg);
         }
     }
     if (paths.empty()) {
         err << "tessary-cli info: give at least one scenario file.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
-    int status = ExitOk;
+    int status = kExitOk;
     bool firstJson = true;
     if (json) {
         out << "[\n";
@@ -107,7 +107,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         MapDocument doc(context.fs, context.mpq, path);
         if (const Status loaded = doc.LoadMap(); !loaded) {
             err << PrintableName(loaded.reason()) << "\n";
-            status = ExitFileError;
+            status = kExitFileError;
             continue;
         }
         info.width = doc.MapWid;

@@ -25,7 +25,7 @@ int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostre
     }
     if (usage || files.empty() || files.size() > 2 || files[0].empty()) {
         err << "tessary-cli save: give one scenario file and, optionally, where to save it.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     const std::string& source = files[0];
     const std::string& target = files.size() == 2 ? files[1] : source;
@@ -35,21 +35,21 @@ int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostre
         const ReadResult reading = ReadSects(context.fs, context.mpq, source, sects);
         if (reading.outcome != ReadOutcome::Read) {
             err << PrintableName(reading.status.reason()) << "\n";
-            return ExitFileError;
+            return kExitFileError;
         }
         read = true;
         if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
             err << PrintableName(written.reason()) << "\n";
-            return ExitFileError;
+            return kExitFileError;
         }
     } catch (const std::bad_alloc&) {
         err << PrintableName(
                    (read ? NotEnoughMemoryToSave(target) : NotEnoughMemoryToOpen(source)).reason())
             << "\n";
-        return ExitFileError;
+        return kExitFileError;
     }
     out << "Saved \"" << PrintableName(target) << "\".\n";
-    return ExitOk;
+    return kExitOk;
 }
 
 } // namespace tessary::cli

@@ -36,8 +36,8 @@ Status MapDocument::LoadMap() {
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToOpen(caption_);
     }
-    MapWid = static_cast<std::int32_t>(layout_.Width);
-    MapHei = static_cast<std::int32_t>(layout_.Height);
+    MapWid = static_cast<std::int32_t>(layout_.width);
+    MapHei = static_cast<std::int32_t>(layout_.height);
     return Status::Ok();
 }
 
@@ -95,7 +95,7 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
         if (reading.outcome == ReadOutcome::Read) {
             layout_ = DimLayout();
         }
-        if (params.UseNewIsom) {
+        if (params.fill) {
             EditIsom(sects_.Find(kIsom), layout_, params);
         }
     }

@@ -17,7 +17,7 @@ namespace tessary {
 namespace {
 
 // A reason longer than this is not a sentence the helper wrote; it is cut there.
-constexpr std::size_t MaxReasonLength = 500;
+constexpr std::size_t kMaxReasonLength = 500;
 
 std::string DurationText(std::chrono::milliseconds time) {
     const auto ms = time.count();
@@ -30,8 +30,8 @@ std::string DurationText(std::chrono::milliseconds time) {
 
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find_first_of("\r\n"));
-    if (line.size() > MaxReasonLength) {
-        line.resize(MaxReasonLength);
+    if (line.size() > kMaxReasonLength) {
+        line.resize(kMaxReasonLength);
     }
     return line;
 }
@@ -106,11 +106,11 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
-    limits.maxOutputBytes = MaxChunkBytes;
+    limits.maxOutputBytes = kMaxChunkBytes;
     ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits);
     switch (run.outcome) {
     case Outcome::Exited:
-        if (run.exitCode == helper::ExitOk) {
+        if (run.exitCode == helper::kExitOk) {
             output = std::move(run.standardOutput);
             return Status::Ok();
         }
@@ -127,7 +127,7 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
                             "; the archive is probably damaged");
     case Outcome::OutputTooLarge:
         return Status::Fail(std::string("The archive's scenario data is larger than the ") +
-                            MaxChunkText + " a scenario can hold");
+                            kMaxChunkText + " a scenario can hold");
     case Outcome::NotStarted:
         return Status::Fail("The archive helper " + helperPath_ + " cannot be started (" +
                             run.error + ")");
@@ -139,8 +139,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
 
 bool ProcessArchiveControl::ArchiveReady() {
     std::string answer;
-    Status status = Run({helper::PingCommand}, answer);
-    if (status && answer != helper::ReadyAnswer) {
+    Status status = Run({helper::kPingCommand}, answer);
+    if (status && answer != helper::kReadyAnswer) {
         status = NotUnderstood();
     }
     notReadyReason_ = status ? std::string() : status.reason();
@@ -154,11 +154,12 @@ std::int32_t ProcessArchiveControl::ArchiveError() {
 Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive, const std::string& entry,
                                              bool& has) {
     std::string answer;
-    if (Status status = Run({helper::HasCommand, PlainFileName(archive), entry}, answer); !status) {
+    if (Status status = Run({helper::kHasCommand, PlainFileName(archive), entry}, answer);
+        !status) {
         return status;
     }
-    if (answer == helper::YesAnswer || answer == helper::NoAnswer) {
-        has = answer == helper::YesAnswer;
+    if (answer == helper::kYesAnswer || answer == helper::kNoAnswer) {
+        has = answer == helper::kYesAnswer;
         return Status::Ok();
     }
     return NotUnderstood();
@@ -168,7 +169,7 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
                                               std::int32_t first, std::int32_t count,
                                               std::string& bytes) {
     std::string content;
-    if (Status status = Run({helper::ReadCommand, PlainFileName(archive), entry}, content);
+    if (Status status = Run({helper::kReadCommand, PlainFileName(archive), entry}, content);
         !status) {
         return status;
     }
@@ -183,14 +184,14 @@ Status ProcessArchiveControl::ArchiveAddFile(const std::string& archive,
                                              const std::string& diskFile, const std::string& entry,
                                              std::int32_t) {
     std::string ignored;
-    return Run({helper::AddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
+    return Run({helper::kAddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
                ignored);
 }
 
 Status ProcessArchiveControl::ListEntries(const std::string& archive,
                                           std::vector<ArchiveEntryInfo>& entries) {
     std::string listing;
-    if (Status status = Run({helper::ListCommand, PlainFileName(archive)}, listing); !status) {
+    if (Status status = Run({helper::kListCommand, PlainFileName(archive)}, listing); !status) {
         return status;
     }
     std::vector<ArchiveEntryInfo> parsed;

@@ -21,10 +21,10 @@ struct ArchiveEntryInfo {
 // reports a failure gives a failed Status here, never an exception.
 class ProcessArchiveControl : public ArchiveControl {
 public:
-    static constexpr std::chrono::milliseconds DefaultTimeout{60000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
     explicit ProcessArchiveControl(std::string helperPath,
-                                   std::chrono::milliseconds timeout = DefaultTimeout);
+                                   std::chrono::milliseconds timeout = kDefaultTimeout);
 
     // The helper's path beside the program in `applicationFolder`.
     static std::string ArchiveHelperPath(const std::string& applicationFolder);

@@ -479,7 +479,7 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
     type = 0;
     size = 0;
     const auto opened = opened_.find(key);
-    if (opened == opened_.end() || (opened->second.access & KeyQueryValue) == 0) {
+    if (opened == opened_.end() || (opened->second.access & kKeyQueryValue) == 0) {
         return false;
     }
     const Snapshot snapshot = Read();
@@ -499,7 +499,7 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
 bool RegistryFileStore::SetValue(RegHandle key, const std::string& name, std::uint32_t type,
                                  const std::string& data) {
     const auto opened = opened_.find(key);
-    if (opened == opened_.end() || (opened->second.access & KeySetValue) == 0) {
+    if (opened == opened_.end() || (opened->second.access & kKeySetValue) == 0) {
         return false;
     }
     const OpenedKey target = opened->second;

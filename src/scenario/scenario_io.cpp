@@ -25,8 +25,8 @@ Status CouldNotSave(const std::string& path, const std::string& reason) {
 Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
     std::unique_ptr<ReadableFile> file;
     Status status = fs.OpenForReading(path, file);
-    if (status && file->Length() > MaxChunkBytes) {
-        status = Status::Fail(std::string("it is larger than the ") + MaxChunkText +
+    if (status && file->Length() > kMaxChunkBytes) {
+        status = Status::Fail(std::string("it is larger than the ") + kMaxChunkText +
                               " a scenario can hold");
     }
     if (status) {
@@ -66,7 +66,7 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     }
     if (status) {
         // The control reads the entry back from the finished copy and compares it.
-        status = mpq.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1);
+        status = mpq.ArchiveAddFile(work, chunkFile, kScenarioEntry, 1);
     }
     if (status) {
         status = fs.SyncFile(work);
@@ -114,17 +114,17 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         }
     } else {
         bool has = false;
-        if (Status status = mpq.ArchiveHasFile(FileName, ScenarioEntry, has); !status) {
+        if (Status status = mpq.ArchiveHasFile(FileName, kScenarioEntry, has); !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
         if (!has) {
             result.outcome = ReadOutcome::NoScenarioEntry;
             result.status = CouldNotOpen(FileName, std::string("the archive holds no \"") +
-                                                       ScenarioEntry + "\"");
+                                                       kScenarioEntry + "\"");
             return result;
         }
-        if (Status status = mpq.ArchiveReadFile(FileName, ScenarioEntry, 0, -1, chunk); !status) {
+        if (Status status = mpq.ArchiveReadFile(FileName, kScenarioEntry, 0, -1, chunk); !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }

@@ -17,17 +17,17 @@ std::string DefaultCaldrunPath(const std::string& applicationFolder) {
 }
 
 std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment) {
-    return GetRegValue(registry, SettingsValuePath(CaldrunValueName),
+    return GetRegValue(registry, SettingsValuePath(kCaldrunValueName),
                        DefaultCaldrunPath(environment.ApplicationFolder()));
 }
 
 std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment) {
-    return GetRegValue(registry, SettingsValuePath(StartupPathValueName),
+    return GetRegValue(registry, SettingsValuePath(kStartupPathValueName),
                        environment.WorkingFolder());
 }
 
 std::uint32_t ReadStartupPathKind(Registry& registry, std::uint32_t defaultKind) {
-    const std::string stored = GetRegValue(registry, SettingsValuePath(StartupPathTypeValueName),
+    const std::string stored = GetRegValue(registry, SettingsValuePath(kStartupPathTypeValueName),
                                            NumToBytes(defaultKind, 0, 4));
     return static_cast<std::uint32_t>(BytesToNum(stored, 1, 4));
 }
@@ -37,7 +37,7 @@ StartupPathKind ClampStartupPathKind(std::uint32_t kind) {
 }
 
 std::string GameMapsFolder(Registry& registry) {
-    return JoinPath(GetRegValue(registry, GameInstallPathValue, DefaultGameInstallPath), "maps");
+    return JoinPath(GetRegValue(registry, kGameInstallPathValue, kDefaultGameInstallPath), "maps");
 }
 
 void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
@@ -68,7 +68,7 @@ void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment) 
     if (folder.empty()) {
         return;
     }
-    SetRegValue(registry, SettingsValuePath(StartupPathValueName), folder);
+    SetRegValue(registry, SettingsValuePath(kStartupPathValueName), folder);
 }
 
 } // namespace tessary

@@ -17,12 +17,12 @@ enum StartupPathKind : std::uint32_t {
     StarCraftMapsFolder = 3,
 };
 
-inline constexpr const char* CaldrunValueName = "Caldrun";
-inline constexpr const char* StartupPathValueName = "StartupPath";
-inline constexpr const char* StartupPathTypeValueName = "StartupPathType";
-inline constexpr const char* GameInstallPathValue =
+inline constexpr const char* kCaldrunValueName = "Caldrun";
+inline constexpr const char* kStartupPathValueName = "StartupPath";
+inline constexpr const char* kStartupPathTypeValueName = "StartupPathType";
+inline constexpr const char* kGameInstallPathValue =
     "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft\\InstallPath";
-inline constexpr const char* DefaultGameInstallPath = "C:\\Starcraft";
+inline constexpr const char* kDefaultGameInstallPath = "C:\\Starcraft";
 
 // The path of a value under the program's settings key.
 std::string SettingsValuePath(const std::string& valueName);

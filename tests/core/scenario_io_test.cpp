@@ -45,7 +45,7 @@ protected:
 TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
     test::WriteFileBytes(dir.file("raw.scm"), kChunk); // a raw file whatever its name says
     test::WriteFileBytes(dir.file("archive.chk"),
-                         FakeArchiveControl::Build({{ScenarioEntry, kChunk}, {"other", "o"}}));
+                         FakeArchiveControl::Build({{kScenarioEntry, kChunk}, {"other", "o"}}));
     for (const char* name : {"raw.scm", "archive.chk"}) {
         SectionList list;
         const ReadResult read = ReadSects(fs, mpq, dir.file(name), list);
@@ -64,7 +64,7 @@ TEST_F(ScenarioIoTest, EmptyFileGivesOnlyTheScratchSlot) {
 TEST_F(ScenarioIoTest, RawFileOverTheLimitIsRefusedBeforeItIsRead) {
     const std::string path = dir.file("huge.chk");
     test::WriteFileBytes(path, kChunk);
-    std::filesystem::resize_file(path, MaxChunkBytes + 1); // sparse: costs no disk
+    std::filesystem::resize_file(path, kMaxChunkBytes + 1); // sparse: costs no disk
     SectionList list;
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, path, list);
@@ -110,7 +110,7 @@ TEST_F(ScenarioIoTest, WritesByTheNameOfThePath) {
     ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-raw.scx"), list));
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(dir.file("was-raw.scx")), entries));
-    EXPECT_EQ(entries, (std::map<std::string, std::string>{{ScenarioEntry, kChunk}}));
+    EXPECT_EQ(entries, (std::map<std::string, std::string>{{kScenarioEntry, kChunk}}));
     // An archive under a ".chk" name becomes raw chunk bytes.
     test::WriteFileBytes(dir.file("was-archive.chk"), FakeArchiveControl::Build({{"x", "y"}}));
     ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-archive.chk"), list));
@@ -124,7 +124,7 @@ TEST_F(ScenarioIoTest, WritesByTheNameOfThePath) {
 TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     const std::string target = dir.file("map.scx");
     test::WriteFileBytes(target, FakeArchiveControl::Build(
-                                     {{ScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
+                                     {{kScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
     test::WriteFileBytes(dir.file(".tessary-save-abc123.tmp"), "leftover copy");
     test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "older leftover copy");
     // A file that merely has the name of an old chunk temporary may be the user's own.
@@ -135,7 +135,7 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     ASSERT_TRUE(WriteSects(fs, mpq, target, list));
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(target), entries));
-    EXPECT_EQ(entries[ScenarioEntry], kChunk);
+    EXPECT_EQ(entries[kScenarioEntry], kChunk);
     EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
     EXPECT_EQ(Files(), (std::vector<std::string>{"map.scx", "map.scx.chk"}));
     struct stat st {};
@@ -155,7 +155,7 @@ TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
 
 TEST_F(ScenarioIoTest, ArchiveThatReadsBackWrongIsNotInstalled) {
     const std::string target = dir.file("map.scm");
-    const std::string original = FakeArchiveControl::Build({{ScenarioEntry, "old"}});
+    const std::string original = FakeArchiveControl::Build({{kScenarioEntry, "old"}});
     test::WriteFileBytes(target, original);
     mpq.corruptAdd = true;
     SectionList list;
@@ -186,7 +186,7 @@ TEST_F(ScenarioIoTest, FailureAtAnyStepLeavesTheTargetUnchanged) {
     };
     const std::vector<Kind> kinds = {
         {"map.chk", "original raw chunk bytes"},
-        {"map.scx", FakeArchiveControl::Build({{ScenarioEntry, "old"}, {"keep", "k"}})},
+        {"map.scx", FakeArchiveControl::Build({{kScenarioEntry, "old"}, {"keep", "k"}})},
     };
     SectionList list;
     list.SplitSects(kChunk);

@@ -43,16 +43,16 @@ protected:
     // What the Options dialog would have stored, plus the game's install folder.
     void Store(std::uint32_t kind, const std::string& startupPath) {
         CreateRegKey(store, SettingsKey);
-        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
-                    REG_DWORD_TYPE);
-        SetRegValue(store, SettingsValuePath(StartupPathValueName), startupPath);
+        SetRegValue(store, SettingsValuePath(kStartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    kRegDword);
+        SetRegValue(store, SettingsValuePath(kStartupPathValueName), startupPath);
     }
     void StoreInstallPath(const std::string& path) {
         CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
-        SetRegValue(store, GameInstallPathValue, path);
+        SetRegValue(store, kGameInstallPathValue, path);
     }
     std::string StoredStartupPath() {
-        return GetRegValue(store, SettingsValuePath(StartupPathValueName));
+        return GetRegValue(store, SettingsValuePath(kStartupPathValueName));
     }
 
     TempDir dir;
@@ -115,19 +115,19 @@ TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
 }
 
 TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
-    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + PathSeparator + "maps");
-    StoreInstallPath(install + PathSeparator);
-    EXPECT_EQ(GameMapsFolder(store), install + PathSeparator + "maps");
+    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + kPathSeparator + "maps");
+    StoreInstallPath(install + kPathSeparator);
+    EXPECT_EQ(GameMapsFolder(store), install + kPathSeparator + "maps");
     ApplyStartupPath(store, env, fileSystem);
-    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + PathSeparator + "maps"});
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + kPathSeparator + "maps"});
 }
 
 TEST_F(StartupPath, TheEditorDefaultsToTheApplicationFolder) {
-    EXPECT_EQ(ReadCaldrunPath(store, env), app + PathSeparator + "Caldrun.exe");
-    env.applicationFolder = std::string(1, PathSeparator);
-    EXPECT_EQ(ReadCaldrunPath(store, env), std::string(1, PathSeparator) + "Caldrun.exe");
+    EXPECT_EQ(ReadCaldrunPath(store, env), app + kPathSeparator + "Caldrun.exe");
+    env.applicationFolder = std::string(1, kPathSeparator);
+    EXPECT_EQ(ReadCaldrunPath(store, env), std::string(1, kPathSeparator) + "Caldrun.exe");
     CreateRegKey(store, SettingsKey);
-    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/usr/bin/caldrun");
+    SetRegValue(store, SettingsValuePath(kCaldrunValueName), "/usr/bin/caldrun");
     EXPECT_EQ(ReadCaldrunPath(store, env), "/usr/bin/caldrun");
 }
 

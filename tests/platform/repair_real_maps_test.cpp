@@ -25,9 +25,9 @@ std::size_t FullLayoutLength(std::uint32_t w, std::uint32_t h) {
 // A size the map does not have, within the boxes' limits.
 IsomEditParams NewSizeFor(std::int32_t w, std::int32_t h) {
     IsomEditParams p;
-    p.NewWid = w > 128 ? 128 : 192;
-    p.NewHei = h > 96 ? 96 : 128;
-    p.iTile = 3;
+    p.newWidth = w > 128 ? 128 : 192;
+    p.newHeight = h > 96 ? 96 : 128;
+    p.tile = 3;
     return p;
 }
 
@@ -75,12 +75,13 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
         SectionList changed;
         ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
         SectRec& dim = changed.Find("DIM ");
-        dim.Data.replace(0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+        dim.Data.replace(0, 4,
+                         NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
         if (!heldIsom) {
             changed.InsSect("ISOM", 1);
         }
         SectRec& theirs = changed.Find("ISOM");
-        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Data = std::string(FullLayoutLength(params.newWidth, params.newHeight), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
         // At the front: some maps end in a section whose length takes every remaining byte.
         changed.InsSect("TEST", 1);
@@ -96,8 +97,9 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
             IsomLayout layout{static_cast<std::uint32_t>(doc.MapWid),
                               static_cast<std::uint32_t>(doc.MapHei)};
             EditIsom(expectedIsom, layout, params);
-            if (kept.Data.size() == FullLayoutLength(layout.Width, layout.Height)) {
-                EXPECT_EQ(expectedIsom.Data.size(), FullLayoutLength(params.NewWid, params.NewHei));
+            if (kept.Data.size() == FullLayoutLength(layout.width, layout.height)) {
+                EXPECT_EQ(expectedIsom.Data.size(),
+                          FullLayoutLength(params.newWidth, params.newHeight));
             }
             changed.Find("ISOM") = expectedIsom;
         }
@@ -131,10 +133,10 @@ TEST_F(RepairRealMapsTest, SaveAfterARepairThatKeptNothingChangesNothing) {
         SectionList changed;
         ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
         changed.Find("DIM ").Data.replace(
-            0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+            0, 4, NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
         changed.InsSect("ISOM", 1);
         SectRec& theirs = changed.Find("ISOM");
-        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Data = std::string(FullLayoutLength(params.newWidth, params.newHeight), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
         ASSERT_TRUE(WriteSects(fs, mpq, copy, changed));
 
