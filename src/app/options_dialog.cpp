@@ -1,9 +1,9 @@
 #include "app/options_dialog.h"
 #include "app/local_text.h"
 #include "app/store_notice.h"
+#include "app/twips.h"
 
 #include <QButtonGroup>
-#include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,25 +12,6 @@
 namespace tessary {
 
 namespace {
-
-// Form positions and sizes are in twips, 15 to a logical pixel.
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-QRect TwipRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
-
-// The classic 8-point form font, or a sans serif of the same metrics.
-QFont FormFont(const QFont& base) {
-    QFont font = base;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
 
 struct OptionButtonPlace {
     StartupPathKind kind;
@@ -61,23 +42,23 @@ void OptionsDialog::BuildLayout() {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    setFont(FormFont(font()));
-    setFixedSize(Px(4095), Px(2415));
-    move(Px(1545), Px(1845));
+    setFont(FormFont());
+    setFixedSize(Twips(4095), Twips(2415));
+    move(Twips(1545), Twips(1845));
 
     findEditorButton_ = new QPushButton(QStringLiteral("&Find Caldrun"), this);
     findEditorButton_->setObjectName(QStringLiteral("Command3"));
-    findEditorButton_->setGeometry(TwipRect(1080, 120, 1935, 375));
+    findEditorButton_->setGeometry(TwipsRect(1080, 120, 1935, 375));
 
     startupPathFrame_ = new QGroupBox(QStringLiteral("Startup Path"), this);
     startupPathFrame_->setObjectName(QStringLiteral("Frame1"));
-    startupPathFrame_->setGeometry(TwipRect(120, 600, 3855, 1215));
+    startupPathFrame_->setGeometry(TwipsRect(120, 600, 3855, 1215));
 
     const std::array<OptionButtonPlace, 4> places{{
-        {StarCraftMapsFolder, "StarCraft &maps folder", TwipRect(120, 240, 1935, 255)},
-        {LastOpenFolder, "Last &open folder", TwipRect(2040, 240, 1575, 255)},
-        {ApplicationFolder, "A&pplication folder", TwipRect(120, 480, 1695, 255)},
-        {UserDefinedFolder, "&User-defined folder", TwipRect(2040, 480, 1695, 255)},
+        {StarCraftMapsFolder, "StarCraft &maps folder", TwipsRect(120, 240, 1935, 255)},
+        {LastOpenFolder, "Last &open folder", TwipsRect(2040, 240, 1575, 255)},
+        {ApplicationFolder, "A&pplication folder", TwipsRect(120, 480, 1695, 255)},
+        {UserDefinedFolder, "&User-defined folder", TwipsRect(2040, 480, 1695, 255)},
     }};
     auto* group = new QButtonGroup(this);
     for (const OptionButtonPlace& place : places) {
@@ -96,7 +77,7 @@ void OptionsDialog::BuildLayout() {
 
     folderBox_ = new QLineEdit(startupPathFrame_);
     folderBox_->setObjectName(QStringLiteral("Text3"));
-    folderBox_->setGeometry(TwipRect(120, 840, 3615, 285));
+    folderBox_->setGeometry(TwipsRect(120, 840, 3615, 285));
     folderBox_->setEnabled(false);
     // Only what the user types reaches the model, so a folder text the dialog filled in keeps
     // its bytes even where they are not valid in the locale's encoding.
@@ -105,14 +86,14 @@ void OptionsDialog::BuildLayout() {
 
     okButton_ = new QPushButton(QStringLiteral("O&K"), this);
     okButton_->setObjectName(QStringLiteral("Command1"));
-    okButton_->setGeometry(TwipRect(480, 1920, 1335, 375));
+    okButton_->setGeometry(TwipsRect(480, 1920, 1335, 375));
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, [this] { OkClick(); });
 
     // Esc reaches reject() as well; the close box too.
     cancelButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("Command2"));
-    cancelButton_->setGeometry(TwipRect(2280, 1920, 1335, 375));
+    cancelButton_->setGeometry(TwipsRect(2280, 1920, 1335, 375));
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(findEditorButton_, &QPushButton::clicked, this, [this] { FindEditorClick(); });
