@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         environment,
         fileDialog,
         messages,
-        [&] { ApplyStartupPath(*registry, environment, fs); },
+        [&] { return ApplyStartupPath(*registry, environment, fs); },
         [&] { SaveStartupPath(*registry, environment); },
         [&](const std::string& file) {
             return StartCaldrun(starter, ReadCaldrunPath(*registry, environment), file);

@@ -12,6 +12,7 @@
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 #include "settings/recent_files.h"
+#include "settings/startup_settings.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -25,14 +26,23 @@
 namespace tessary {
 
 bool StartUp(AppServices& services) {
-    services.environment.ChangeFolder(services.environment.ApplicationFolder());
+    const std::string applicationFolder = services.environment.ApplicationFolder();
+    const Status inApplicationFolder = services.environment.ChangeFolder(applicationFolder);
     if (!services.mpq.ArchiveReady()) {
         services.messages.Show(nullptr, ArchiveNotReadyMessage(services.mpq.ArchiveError()),
                                MessageIcon::None);
         return false;
     }
+    // Neither folder is needed to work: say why the file dialog starts elsewhere, and go on.
+    if (!inApplicationFolder) {
+        services.messages.Show(
+            nullptr, WorkingFolderNotChangedMessage(applicationFolder, inApplicationFolder),
+            MessageIcon::Warning);
+    }
     if (services.ApplyStartupPath) {
-        services.ApplyStartupPath();
+        if (const Status inStartupFolder = services.ApplyStartupPath(); !inStartupFolder) {
+            services.messages.Show(nullptr, inStartupFolder.reason(), MessageIcon::Warning);
+        }
     }
     return true;
 }
@@ -255,7 +265,7 @@ void MainWindow::Preview() {
 
 void MainWindow::Save() {
     if (MapWindow* map = ActiveMap()) {
-        map->SaveMap();
+        (void)map->SaveMap(); // the map window tells the user of a failure
     }
 }
 
@@ -271,7 +281,7 @@ void MainWindow::SaveAs() {
         return;
     }
     map->SetCaption(services_.fileDialog.FileName);
-    map->SaveMap();
+    (void)map->SaveMap(); // the map window tells the user of a failure
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace tessary {
 
 namespace {
@@ -116,12 +118,8 @@ void MapWindow::BuildLayout() {
     AddLabel(this, "Note:  'Read from' and 'Place at' may not work right now.", 2280, 2280, 2895,
              495);
 
-    connect(openInEditorButton_, &QPushButton::clicked, this, [this] {
-        if (services_.StartEditor) {
-            Report(services_.StartEditor(document_.Caption()));
-        }
-    });
-    connect(repairButton_, &QPushButton::clicked, this, [this] { Repair(); });
+    connect(openInEditorButton_, &QPushButton::clicked, this, [this] { (void)OpenInEditor(); });
+    connect(repairButton_, &QPushButton::clicked, this, [this] { (void)Repair(); });
 
     for (NumberBox* numberBox :
          {newWidthBox_, newHeightBox_, readFromXBox_, readFromYBox_, placeAtXBox_, placeAtYBox_,
@@ -156,24 +154,32 @@ IsomEditParams MapWindow::EditParams() const {
     return p;
 }
 
-bool MapWindow::SaveMap() {
-    const Status status = document_.SaveMap(EditParams());
-    emit DocumentChanged();
-    Report(status);
-    return status.ok();
+Status MapWindow::SaveMap() {
+    return AfterEdit(document_.SaveMap(EditParams()));
 }
 
-bool MapWindow::Repair() {
-    const Status status = document_.Repair(EditParams());
-    emit DocumentChanged();
-    Report(status);
-    return status.ok();
+Status MapWindow::OpenInEditor() {
+    if (!services_.StartEditor) {
+        return Status::Ok();
+    }
+    return Report(services_.StartEditor(document_.Caption()));
 }
 
-void MapWindow::Report(const Status& status) {
+Status MapWindow::Repair() {
+    return AfterEdit(document_.Repair(EditParams()));
+}
+
+Status MapWindow::AfterEdit(Status status) {
+    // Even a failed edit may have changed the sections held.
+    emit DocumentChanged();
+    return Report(std::move(status));
+}
+
+Status MapWindow::Report(Status status) {
     if (!status) {
         services_.messages.Show(this, PrintableName(status.reason()), MessageIcon::Critical);
     }
+    return status;
 }
 
 } // namespace tessary

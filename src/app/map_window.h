@@ -28,10 +28,13 @@ public:
 
     // Reads the file and writes its size into the size boxes.
     Status LoadMap();
-    // Applies the edit the boxes describe and writes the file; reports a failure.
-    bool SaveMap();
+    // The commands below tell the user of a failure themselves and return it as well.
+    // Applies the edit the boxes describe and writes the file.
+    Status SaveMap();
+    // "Open the map in Caldrun".
+    Status OpenInEditor();
     // "Fix the isometrics section".
-    bool Repair();
+    Status Repair();
 
     IsomEditParams EditParams() const;
 
@@ -46,7 +49,10 @@ signals:
 
 private:
     void BuildLayout();
-    void Report(const Status& status);
+    // Tells the views the sections may have changed, then reports.
+    Status AfterEdit(Status status);
+    // Tells the user of a failure; gives the status back.
+    Status Report(Status status);
 
     AppServices& services_;
     MapDocument document_;

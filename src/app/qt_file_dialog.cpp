@@ -64,7 +64,9 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
             continue;
         }
         FileName = ToLocal(QFileInfo(chosen).absoluteFilePath());
-        environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
+        // The chosen path is absolute, so the command goes on all the same; a folder that
+        // cannot be entered only means the next dialog starts where this one did.
+        (void)environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
         return true;
     }
 }

@@ -29,18 +29,9 @@ const Command kCommands[] = {
      "Read MAP and write it back unchanged, to OUT when given (the kind follows OUT's ending:\n"
      "      \".chk\" gives a raw chunk file, anything else an archive).",
      RunSave},
-    {"fill", kFillUsage, kFillSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunFill(c.fs, c.mpq, a, o, e);
-     }},
-    {"resize", kResizeUsage, kResizeSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunResize(c.fs, c.mpq, a, o, e);
-     }},
-    {"repair", kRepairUsage, kRepairSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunRepair(c.fs, c.mpq, a, o, e);
-     }},
+    {"fill", kFillUsage, kFillSummary, RunFill},
+    {"resize", kResizeUsage, kResizeSummary, RunResize},
+    {"repair", kRepairUsage, kRepairSummary, RunRepair},
     {"preview", kPreviewUsage, kPreviewSummary, RunPreview},
     {"check", "check [--json] MAP...",
      "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "isom/edit_isom.h"
-#include "isom/map_document.h"
-#include "scenario/archive_control.h"
-#include "scenario/file_system.h"
+#include "cli/cli_context.h"
 
 #include <iosfwd>
-#include <map>
-#include <string>
-#include <vector>
 
 // The ISOM edits of a Save and the repair, run without a window through the same map document
 // code the map window uses. Each takes the arguments after the command's name and gives the
@@ -58,29 +52,8 @@ inline constexpr const char* kPreviewSummary =
     "by\n"
     "      side (all, the default). MAP is not changed.";
 
-struct EditOptions {
-    std::vector<std::string> files;
-    std::map<std::string, std::string> options; // the command's own options, by name
-    IsomEditParams params;
-    bool sized = false;
-    bool readFrom = false;
-    std::string readFromX, readFromY;
-};
-
-// Parses the edit options and `ownOptions` (each "--name VALUE"); says what is wrong on `err`.
-bool ParseEditOptions(const std::string& command, const std::vector<std::string>& args,
-                      const std::vector<std::string>& ownOptions, EditOptions& parsed,
-                      std::ostream& err);
-// Once the map is read: the size boxes take the map's size unless --size gave one, and
-// --read-from is held to the map's size, as the boxes would be.
-bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditOptions& parsed,
-                       std::ostream& err);
-
-int RunFill(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-            std::ostream& out, std::ostream& err);
-int RunResize(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-              std::ostream& out, std::ostream& err);
-int RunRepair(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-              std::ostream& out, std::ostream& err);
+int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
 
 } // namespace tessary::cli

@@ -1,3 +1,4 @@
+#include "cli/argument_parser.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -11,19 +12,12 @@
 namespace tessary::cli {
 
 int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
-    // After "--" every argument is a file, even one that starts with "-".
-    Args files;
-    bool optionsEnded = false;
-    bool usage = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else {
-            usage = usage || (!optionsEnded && files.empty() && !arg.empty() && arg[0] == '-');
-            files.push_back(arg);
-        }
+    ParsedArgs parsed;
+    if (!ParseArguments("save", args, {}, parsed, err)) {
+        return kExitUsage;
     }
-    if (usage || files.empty() || files.size() > 2 || files[0].empty()) {
+    const Args& files = parsed.files;
+    if (files.empty() || files.size() > 2 || files[0].empty()) {
         err << "tessary-cli save: give one scenario file and, optionally, where to save it.\n";
         return kExitUsage;
     }
@@ -33,7 +27,7 @@ int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostre
     bool read = false;
     try {
         const ReadResult reading = ReadSects(context.fs, context.mpq, source, sects);
-        if (reading.outcome != ReadOutcome::Read) {
+        if (!reading.status) {
             err << PrintableName(reading.status.reason()) << "\n";
             return kExitFileError;
         }

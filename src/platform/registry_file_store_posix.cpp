@@ -122,7 +122,8 @@ Status ReplaceFile(const std::string& path, const std::string& bytes) {
         ::unlink(temporary.c_str());
         return Status::Fail(SystemText(error));
     }
-    PosixFileSystem().SyncFolder(FolderOf(path));
+    // The new content is in place; a folder that cannot be synced does not undo that.
+    (void)PosixFileSystem().SyncFolder(FolderOf(path));
     return Status::Ok();
 }
 
@@ -259,7 +260,8 @@ Status KeepBackup(const std::string& path, const std::string& bytes, std::string
             return Status::Fail("the damaged settings file " + Quoted(path) +
                                 " could not be kept as " + Quoted(name) + ": " + SystemText(error));
         }
-        PosixFileSystem().SyncFolder(FolderOf(path));
+        // The copy is complete; a folder that cannot be synced does not undo that.
+        (void)PosixFileSystem().SyncFolder(FolderOf(path));
         kept = name;
         return Status::Ok();
     }

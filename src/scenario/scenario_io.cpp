@@ -119,7 +119,7 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             return result;
         }
         if (!has) {
-            result.outcome = ReadOutcome::NoScenarioEntry;
+            result.noScenarioEntry = true;
             result.status = CouldNotOpen(FileName, std::string("the archive holds no \"") +
                                                        kScenarioEntry + "\"");
             return result;
@@ -131,7 +131,6 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
     }
     result.chunkLength = chunk.size();
     sects.SplitSects(std::move(chunk));
-    result.outcome = ReadOutcome::Read;
     return result;
 }
 

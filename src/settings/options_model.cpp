@@ -54,8 +54,9 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     const Status stored = registry_.Apply(changes);
     if (isFolder) {
         // Unlike start-up, the drive stays: a folder on another drive becomes that drive's
-        // current folder only.
-        environment_.ChangeFolder(folderText_);
+        // current folder only. The settings are stored either way; a folder that cannot be
+        // entered is reported by the next start-up, which is where it matters.
+        (void)environment_.ChangeFolder(folderText_);
     }
     return stored;
 }

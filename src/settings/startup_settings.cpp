@@ -40,8 +40,8 @@ std::string GameMapsFolder(Registry& registry) {
     return JoinPath(GetRegValue(registry, kGameInstallPathValue, kDefaultGameInstallPath), "maps");
 }
 
-void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                      const FileSystem& fileSystem) {
+Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                        const FileSystem& fileSystem) {
     std::string path = ReadStartupPath(registry, environment);
     const StartupPathKind kind =
         ClampStartupPathKind(ReadStartupPathKind(registry, StarCraftMapsFolder));
@@ -51,12 +51,21 @@ void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
         path = GameMapsFolder(registry);
     }
     if (!fileSystem.IsFolder(WithTrailingSeparator(path))) {
-        return;
+        return Status::Ok();
     }
     if (path.size() >= 2 && path[1] == ':') {
         environment.ChangeDrive(path[0]);
     }
-    environment.ChangeFolder(path);
+    if (const Status changed = environment.ChangeFolder(path); !changed) {
+        return Status::Fail(WorkingFolderNotChangedMessage(path, changed));
+    }
+    return Status::Ok();
+}
+
+std::string WorkingFolderNotChangedMessage(const std::string& folder, const Status& failure) {
+    return "The folder \"" + folder +
+           "\" could not be made the working folder: " + failure.reason() +
+           ". Tessary stays in the folder it was in.";
 }
 
 void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment) {

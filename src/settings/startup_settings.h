@@ -42,9 +42,13 @@ StartupPathKind ClampStartupPathKind(std::uint32_t kind);
 std::string GameMapsFolder(Registry& registry);
 
 // At start-up, once the working folder is the application folder: moves to the start-up
-// folder the stored kind selects, when it names a folder; otherwise changes nothing.
-void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                      const FileSystem& fileSystem);
+// folder the stored kind selects, when it names a folder; otherwise changes nothing. A folder
+// that exists but cannot be entered fails with the sentence of WorkingFolderNotChangedMessage.
+Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                        const FileSystem& fileSystem);
+// Says that the working folder stayed where it was because `folder` could not be entered.
+std::string WorkingFolderNotChangedMessage(const std::string& folder, const Status& failure);
+
 // At exit: stores the working folder as the start-up folder when the stored kind is
 // LastOpenFolder. Stores nothing while the settings key does not exist.
 void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment);

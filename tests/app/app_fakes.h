@@ -69,6 +69,7 @@ struct TestServices {
     ScriptedFileDialog fileDialog;
     RecordingMessageBoxes messages;
     int applied = 0;
+    Status startupFolder; // what the start-up folder rule answers
     int saved = 0;
     std::vector<std::string> editorStarts;
     AppServices services{fs,
@@ -76,7 +77,10 @@ struct TestServices {
                          environment,
                          fileDialog,
                          messages,
-                         [this] { ++applied; },
+                         [this] {
+                             ++applied;
+                             return startupFolder;
+                         },
                          [this] { ++saved; },
                          [this](const std::string& file) {
                              editorStarts.push_back(file);

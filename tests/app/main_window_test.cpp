@@ -346,5 +346,23 @@ TEST(StartUpTest, ReadyArchiveControlRunsTheStartupFolderRule) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
+// Neither the application folder nor the start-up folder is needed to work: a folder that
+// cannot be entered is a warning, and the program starts.
+TEST(StartUpTest, FoldersThatCannotBeEnteredAreWarnings) {
+    test::TestServices t;
+    t.environment.applicationFolder = ""; // the fake refuses an empty folder
+    t.startupFolder = Status::Fail("The start-up folder could not be entered.");
+    EXPECT_TRUE(StartUp(t.services));
+    EXPECT_EQ(t.applied, 1);
+    ASSERT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_EQ(t.messages.shown[0].text,
+              "The folder \"\" could not be made the working folder: no folder was given. "
+              "Tessary stays in the folder it was in.");
+    EXPECT_EQ(t.messages.shown[1].text, "The start-up folder could not be entered.");
+    for (const auto& shown : t.messages.shown) {
+        EXPECT_EQ(shown.icon, MessageIcon::Warning);
+    }
+}
+
 } // namespace
 } // namespace tessary

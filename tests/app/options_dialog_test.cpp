@@ -62,7 +62,7 @@ public:
             return false;
         }
         FileName = *choice;
-        environment_.ChangeFolder(std::filesystem::path(*choice).parent_path().string());
+        (void)environment_.ChangeFolder(std::filesystem::path(*choice).parent_path().string());
         return true;
     }
     bool ShowSave(QWidget*) override {

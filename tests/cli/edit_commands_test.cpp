@@ -49,12 +49,12 @@ SectRec IsomOf(const std::string& chunk) {
 
 class EditCommandsTest : public ::testing::Test {
 protected:
-    int Run(int (*command)(FileSystem&, ArchiveControl&, const std::vector<std::string>&,
-                           std::ostream&, std::ostream&),
-            const std::vector<std::string>& args) {
+    int Run(int (*command)(CliContext&, const Args&, std::ostream&, std::ostream&),
+            const Args& args) {
         out.str("");
         err.str("");
-        return command(fs, mpq, args, out, err);
+        CliContext context{fs, mpq};
+        return command(context, args, out, err);
     }
 
     std::string File(const std::string& name, const std::string& bytes) {

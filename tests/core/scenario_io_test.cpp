@@ -49,7 +49,7 @@ TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
     for (const char* name : {"raw.scm", "archive.chk"}) {
         SectionList list;
         const ReadResult read = ReadSects(fs, mpq, dir.file(name), list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Read) << name;
+        EXPECT_TRUE(read.status.ok()) << name;
         EXPECT_EQ(list.JoinSects(), kChunk) << name;
     }
 }
@@ -57,7 +57,7 @@ TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
 TEST_F(ScenarioIoTest, EmptyFileGivesOnlyTheScratchSlot) {
     test::WriteFileBytes(dir.file("empty.chk"), "");
     SectionList list;
-    EXPECT_EQ(ReadSects(fs, mpq, dir.file("empty.chk"), list).outcome, ReadOutcome::Read);
+    EXPECT_TRUE(ReadSects(fs, mpq, dir.file("empty.chk"), list).status.ok());
     EXPECT_EQ(list.SlotCount(), 1);
 }
 
@@ -68,7 +68,8 @@ TEST_F(ScenarioIoTest, RawFileOverTheLimitIsRefusedBeforeItIsRead) {
     SectionList list;
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, path, list);
-    EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_FALSE(read.noScenarioEntry);
     EXPECT_EQ(
         read.status.reason(),
         "Could not open \"" + path +
@@ -81,7 +82,8 @@ TEST_F(ScenarioIoTest, ArchiveWithoutScenarioEntryLeavesTheListAsItWas) {
     SectionList list;
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, dir.file("sounds.scx"), list);
-    EXPECT_EQ(read.outcome, ReadOutcome::NoScenarioEntry);
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_TRUE(read.noScenarioEntry);
     EXPECT_NE(read.status.reason().find("sounds.scx"), std::string::npos);
     EXPECT_EQ(list.JoinSects(), kChunk);
 }
@@ -91,11 +93,14 @@ TEST_F(ScenarioIoTest, UnreadableFilesAreReportedByName) {
     list.SplitSects(kChunk);
     for (const std::string& path : {dir.file("missing.scm"), dir.path().string()}) {
         const ReadResult read = ReadSects(fs, mpq, path, list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+        EXPECT_FALSE(read.status.ok());
+        EXPECT_FALSE(read.noScenarioEntry);
         EXPECT_NE(read.status.reason().find(path), std::string::npos) << read.status.reason();
     }
     test::WriteFileBytes(dir.file("damaged.scx"), FakeArchiveControl::Build({}) + "\x05");
-    EXPECT_EQ(ReadSects(fs, mpq, dir.file("damaged.scx"), list).outcome, ReadOutcome::Failed);
+    const ReadResult damaged = ReadSects(fs, mpq, dir.file("damaged.scx"), list);
+    EXPECT_FALSE(damaged.status.ok());
+    EXPECT_FALSE(damaged.noScenarioEntry);
     EXPECT_EQ(list.JoinSects(), kChunk);
 }
 

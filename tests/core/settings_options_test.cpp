@@ -87,7 +87,7 @@ TEST_F(OptionsModelTest, OkFindsTheFolderAfreshForEveryKindButTheUserDefinedOne)
     const std::string moved = dir.file("moved");
     std::filesystem::create_directory(moved);
     env.workingFolder = moved; // a Find moved it after loading
-    model.Accept(fileName);
+    (void)model.Accept(fileName);
     EXPECT_EQ(model.FolderText(), moved);
     EXPECT_EQ(Stored(kStartupPathValueName), moved);
 
@@ -97,7 +97,7 @@ TEST_F(OptionsModelTest, OkFindsTheFolderAfreshForEveryKindButTheUserDefinedOne)
     again.SelectKind(StarCraftMapsFolder);
     CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
     SetRegValue(store, kGameInstallPathValue, install);
-    again.Accept(fileName);
+    (void)again.Accept(fileName);
     EXPECT_EQ(Stored(kStartupPathValueName), install + "/maps");
     EXPECT_EQ(env.workingFolder, install + "/maps");
     EXPECT_EQ(Stored(kStartupPathTypeValueName), std::string("\3\0\0\0", 4));
@@ -108,7 +108,7 @@ TEST_F(OptionsModelTest, AnEmptyUserDefinedFolderNamesTheRootAndChangesNothing) 
     SetRegValue(store, SettingsValuePath(kStartupPathValueName), working);
     model.Load(fileName);
     model.SetFolderText("");
-    model.Accept(fileName);
+    (void)model.Accept(fileName);
     // Stored empty, it reads as missing: the next start stays where it is.
     EXPECT_EQ(Stored(kStartupPathValueName), "");
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder "});

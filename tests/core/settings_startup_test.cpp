@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_TRUE(env.changes.empty());
     SaveStartupPath(store, env);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -74,7 +74,7 @@ TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {
 
 TEST_F(StartupPath, FirstRunStartsInTheGamesMapsFolderWhenThereIsOne) {
     StoreInstallPath(install);
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + "/maps"});
 }
 
@@ -92,17 +92,17 @@ TEST_F(StartupPath, EachKindSelectsItsFolder) {
     for (const Case& c : cases) {
         Store(c.kind, stored);
         env.changes.clear();
-        ApplyStartupPath(store, env, fileSystem);
+        (void)ApplyStartupPath(store, env, fileSystem);
         EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + c.folder}) << c.kind;
     }
 }
 
 TEST_F(StartupPath, AFolderThatIsGoneChangesNothing) {
     Store(LastOpenFolder, dir.file("removed since"));
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     Store(StarCraftMapsFolder, stored);
     StoreInstallPath(dir.file("no game here"));
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_TRUE(env.changes.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
     NamedFolders folders;
     folders.folders = {WithTrailingSeparator("D:\\Maps")};
     Store(UserDefinedFolder, "D:\\Maps");
-    ApplyStartupPath(store, env, folders);
+    (void)ApplyStartupPath(store, env, folders);
     EXPECT_EQ(env.changes, (std::vector<std::string>{"drive D", "folder D:\\Maps"}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
     EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + kPathSeparator + "maps");
     StoreInstallPath(install + kPathSeparator);
     EXPECT_EQ(GameMapsFolder(store), install + kPathSeparator + "maps");
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + kPathSeparator + "maps"});
 }
 
@@ -169,7 +169,7 @@ TEST_F(StartupPath, TheLastOpenFolderCarriesOverToTheNextRun) {
     nextRun.applicationFolder = app;
     nextRun.workingFolder = app;
     RegistryFileStore again(file);
-    ApplyStartupPath(again, nextRun, fileSystem);
+    (void)ApplyStartupPath(again, nextRun, fileSystem);
     EXPECT_EQ(nextRun.workingFolder, stored);
     EXPECT_NE(ReadFileBytes(file).find("\"StartupPathType\"=dword:00000000"), std::string::npos);
 }

@@ -50,7 +50,7 @@ protected:
     std::string ChunkOf(const std::string& path) {
         SectionList list;
         const ReadResult read = ReadSects(fs, mpq, path, list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Read) << read.status.reason();
+        EXPECT_TRUE(read.status.ok()) << read.status.reason();
         return list.JoinSects();
     }
 
@@ -73,7 +73,7 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
 
         // The other editor: a new "DIM ", an ISOM section of its own and an added section.
         SectionList changed;
-        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        ASSERT_TRUE(ReadSects(fs, mpq, copy, changed).status.ok());
         SectRec& dim = changed.Find("DIM ");
         dim.Data.replace(0, 4,
                          NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
@@ -131,7 +131,7 @@ TEST_F(RepairRealMapsTest, SaveAfterARepairThatKeptNothingChangesNothing) {
         ++maps;
         const IsomEditParams params = NewSizeFor(doc.MapWid, doc.MapHei);
         SectionList changed;
-        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        ASSERT_TRUE(ReadSects(fs, mpq, copy, changed).status.ok());
         changed.Find("DIM ").Data.replace(
             0, 4, NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
         changed.InsSect("ISOM", 1);
