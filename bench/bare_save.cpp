@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        const std::string chunk = bench::BareReadEntry(arg, ScenarioEntry);
-        bench::BareReplaceEntry(arg, ScenarioEntry, chunk, false);
+        const std::string chunk = bench::BareReadEntry(arg, kScenarioEntry);
+        bench::BareReplaceEntry(arg, kScenarioEntry, chunk, false);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;

@@ -11,7 +11,7 @@ const std::string& ChunkOf(const std::string& map) {
     static std::map<std::string, std::string> chunks;
     auto found = chunks.find(map);
     if (found == chunks.end()) {
-        found = chunks.emplace(map, BareReadEntry(map, ScenarioEntry)).first;
+        found = chunks.emplace(map, BareReadEntry(map, kScenarioEntry)).first;
     }
     return found->second;
 }

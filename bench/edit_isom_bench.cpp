@@ -32,7 +32,7 @@ Terrain TerrainOf(const std::string& map) {
 }
 
 bool Intact(const Terrain& t) {
-    return t.isom.Data.size() == (t.layout.Width / 2 + 1) * 8ull * (t.layout.Height + 1);
+    return t.isom.Data.size() == (t.layout.width / 2 + 1) * 8ull * (t.layout.height + 1);
 }
 
 // The largest map (by file) whose terrain data is whole: protected maps cut ISOM short, and a
@@ -55,8 +55,8 @@ const std::string& TerrainMap() {
 
 IsomEditParams ResizeTo256() {
     IsomEditParams params;
-    params.NewWid = 256;
-    params.NewHei = 256;
+    params.newWidth = 256;
+    params.newHeight = 256;
     return params;
 }
 
@@ -67,8 +67,8 @@ void Resize(benchmark::State& state, bool shifted) {
     state.SetLabel(BaseName(map));
     IsomEditParams params = ResizeTo256();
     if (shifted) {
-        params.X1 = params.Y1 = 2;
-        params.X2 = params.Y2 = 4;
+        params.readFromX = params.readFromY = 2;
+        params.placeAtX = params.placeAtY = 4;
     }
     std::size_t produced = 0;
     for (auto _ : state) {
@@ -78,8 +78,8 @@ void Resize(benchmark::State& state, bool shifted) {
         benchmark::DoNotOptimize(t.isom.Data.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * produced));
-    state.counters["from_width"] = source.layout.Width;
-    state.counters["from_height"] = source.layout.Height;
+    state.counters["from_width"] = source.layout.width;
+    state.counters["from_height"] = source.layout.height;
     state.counters["isom_bytes"] = static_cast<double>(produced);
 }
 
@@ -108,9 +108,9 @@ void Fill(benchmark::State& state, bool floor) {
     state.SetLabel(BaseName(map));
     EditIsom(source.isom, source.layout, ResizeTo256());
     IsomEditParams params = ResizeTo256();
-    params.UseNewIsom = true;
-    params.iTile = 3;
-    params.itFlags = 1;
+    params.fill = true;
+    params.tile = 3;
+    params.tileFlags = 1;
     for (auto _ : state) {
         Terrain t = source;
         if (floor) {

@@ -48,9 +48,9 @@ std::string ReadThroughFile(const std::string& folder, const std::string& map) {
         throw std::runtime_error(error);
     }
     const auto run = RunChildProcess(
-        HelperPath(), {helper::LoadCommand, map, ScenarioEntry, handOver->ChildName()},
+        HelperPath(), {helper::kLoadCommand, map, kScenarioEntry, handOver->ChildName()},
         ChildProcessLimits{}, handOver->Handle());
-    const std::string loaded = helper::LoadedAnswer;
+    const std::string loaded = helper::kLoadedAnswer;
     if (run.outcome != ChildProcessResult::Outcome::Exited || run.exitCode != 0 ||
         run.standardOutput.compare(0, loaded.size(), loaded) != 0) {
         throw std::runtime_error("the helper failed: " + run.standardError);
@@ -79,7 +79,7 @@ int Run(int runs) {
     ScratchDir dir;
     const std::string map = dir.File(BaseName(maps.front()));
     CopyWhole(maps.front(), map);
-    const std::string expected = BareReadEntry(map, ScenarioEntry);
+    const std::string expected = BareReadEntry(map, kScenarioEntry);
     ProcessArchiveControl control(HelperPath());
     PosixFileSystem fs;
 
@@ -93,7 +93,7 @@ int Run(int runs) {
     const std::vector<std::pair<const char*, std::function<void()>>> routes = {
         {"in_process",
          [&] {
-             bytes = BareReadEntry(map, ScenarioEntry);
+             bytes = BareReadEntry(map, kScenarioEntry);
              same();
          }},
         {"load_map",
@@ -114,20 +114,20 @@ int Run(int runs) {
          }},
         {"pipe",
          [&] {
-             Check(control.ArchiveReadFile(map, ScenarioEntry, 0, -1, bytes));
+             Check(control.ArchiveReadFile(map, kScenarioEntry, 0, -1, bytes));
              same();
          }},
         {"shared_memory",
          [&] {
              bool has = false;
-             Check(control.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep));
+             Check(control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep));
              same();
          }},
         {"shared_memory_fresh",
          [&] {
              ProcessArchiveControl fresh(HelperPath());
              bool has = false;
-             Check(fresh.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep));
+             Check(fresh.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep));
              same();
          }},
         {"file",
@@ -146,7 +146,7 @@ int Run(int runs) {
                 times[i].push_back(took.count());
             }
         }
-        bytes = BareReadEntry(map, ScenarioEntry);
+        bytes = BareReadEntry(map, kScenarioEntry);
     }
     std::printf("map\t%s\n", BaseName(maps.front()).c_str());
     for (std::size_t i = 0; i < routes.size(); ++i) {

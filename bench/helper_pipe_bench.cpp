@@ -32,7 +32,7 @@ std::string ReadThroughLargePipe(const std::string& helper, const std::string& a
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<std::string> args{helper, "read", archive, ScenarioEntry};
+    std::vector<std::string> args{helper, "read", archive, kScenarioEntry};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -67,7 +67,7 @@ void ReadControl(benchmark::State& state, const std::string& map) {
     ProcessArchiveControl control(HelperPath());
     std::string bytes;
     for (auto _ : state) {
-        if (!control.ArchiveReadFile(map, ScenarioEntry, 0, -1, bytes)) {
+        if (!control.ArchiveReadFile(map, kScenarioEntry, 0, -1, bytes)) {
             state.SkipWithError("the helper failed");
             break;
         }
@@ -81,7 +81,7 @@ void ReadSharedMemory(benchmark::State& state, const std::string& map) {
     for (auto _ : state) {
         bool has = false;
         const auto keep = [&](std::string_view data) { bytes = data; };
-        if (!control.ArchiveReadFileIfPresent(map, ScenarioEntry, has, keep) || !has) {
+        if (!control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep) || !has) {
             state.SkipWithError("the helper failed");
             break;
         }
@@ -94,7 +94,7 @@ void ReadLargePipe(benchmark::State& state, const std::string& map) {
     for (auto _ : state) {
         bytes = ReadThroughLargePipe(HelperPath(), map);
     }
-    if (bytes != BareReadEntry(map, ScenarioEntry)) {
+    if (bytes != BareReadEntry(map, kScenarioEntry)) {
         state.SkipWithError("the large-pipe read differs");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -103,7 +103,7 @@ void ReadLargePipe(benchmark::State& state, const std::string& map) {
 void ReadInProcess(benchmark::State& state, const std::string& map) {
     std::string bytes;
     for (auto _ : state) {
-        bytes = BareReadEntry(map, ScenarioEntry);
+        bytes = BareReadEntry(map, kScenarioEntry);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

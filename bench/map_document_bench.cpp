@@ -33,8 +33,8 @@ struct Workbench {
 // nothing but still does every step of writing the archive.
 IsomEditParams UnchangedBoxes(const MapDocument& doc) {
     IsomEditParams params;
-    params.NewWid = static_cast<std::uint32_t>(doc.MapWid);
-    params.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+    params.newWidth = static_cast<std::uint32_t>(doc.MapWid);
+    params.newHeight = static_cast<std::uint32_t>(doc.MapHei);
     return params;
 }
 
@@ -60,7 +60,7 @@ void OpenTessary(benchmark::State& state, const std::string& map) {
 void OpenBare(benchmark::State& state, const std::string& map) {
     Workbench w(map);
     for (auto _ : state) {
-        std::string chunk = BareReadEntry(w.target, ScenarioEntry);
+        std::string chunk = BareReadEntry(w.target, kScenarioEntry);
         benchmark::DoNotOptimize(chunk.data());
     }
 }
@@ -80,21 +80,21 @@ void SaveTessary(benchmark::State& state, const std::string& map) {
             break;
         }
     }
-    if (BareReadEntry(w.target, ScenarioEntry) != doc.Sects().JoinSects()) {
+    if (BareReadEntry(w.target, kScenarioEntry) != doc.Sects().JoinSects()) {
         state.SkipWithError("the saved archive does not hold the chunk data");
     }
 }
 
 void SaveBare(benchmark::State& state, const std::string& map, bool sync) {
     Workbench w(map);
-    const std::string chunk = BareReadEntry(w.target, ScenarioEntry);
+    const std::string chunk = BareReadEntry(w.target, kScenarioEntry);
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
         state.ResumeTiming();
-        BareReplaceEntry(w.target, ScenarioEntry, chunk, sync);
+        BareReplaceEntry(w.target, kScenarioEntry, chunk, sync);
     }
-    if (BareReadEntry(w.target, ScenarioEntry) != chunk) {
+    if (BareReadEntry(w.target, kScenarioEntry) != chunk) {
         state.SkipWithError("the saved archive does not hold the chunk data");
     }
 }
@@ -118,8 +118,8 @@ void OpenSaveBare(benchmark::State& state, const std::string& map) {
         state.PauseTiming();
         w.Reset();
         state.ResumeTiming();
-        const std::string chunk = BareReadEntry(w.target, ScenarioEntry);
-        BareReplaceEntry(w.target, ScenarioEntry, chunk, false);
+        const std::string chunk = BareReadEntry(w.target, kScenarioEntry);
+        BareReplaceEntry(w.target, kScenarioEntry, chunk, false);
     }
 }
 

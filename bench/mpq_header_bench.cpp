@@ -91,7 +91,7 @@ struct SearchFiles {
         WriteSearchFile(noHeader, false);
         WriteSearchFile(headerNearEnd, true);
         WriteSearchFile(zeros, false, false);
-        std::string buffer(MpqWindowSize, '\0');
+        std::string buffer(kMpqWindowSize, '\0');
         PlainRead(noHeader, buffer); // into the page cache
         PlainRead(headerNearEnd, buffer);
         PlainRead(zeros, buffer);
@@ -145,9 +145,9 @@ std::int32_t FindMpqHeaderMapped(const std::string& path) {
     }
     const auto length = static_cast<std::uint64_t>(::lseek(fd, 0, SEEK_END));
     std::int32_t result = -1;
-    for (std::uint64_t start = 0; start < length; start += MpqSearchStep) {
+    for (std::uint64_t start = 0; start < length; start += kMpqSearchStep) {
         const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(MpqWindowSize, length - start));
+            static_cast<std::size_t>(std::min<std::uint64_t>(kMpqWindowSize, length - start));
         void* mapped = ::mmap(nullptr, count, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd,
                               static_cast<off_t>(start));
         if (mapped == MAP_FAILED) {
@@ -204,10 +204,10 @@ void WindowReadsOnly(benchmark::State& state) {
         return;
     }
     std::string window;
-    window.reserve(MpqWindowSize);
+    window.reserve(kMpqWindowSize);
     for (auto _ : state) {
-        for (std::uint64_t start = 0; start < file->Length(); start += MpqSearchStep) {
-            (void)file->ReadAt(start, MpqWindowSize, window);
+        for (std::uint64_t start = 0; start < file->Length(); start += kMpqSearchStep) {
+            (void)file->ReadAt(start, kMpqWindowSize, window);
             benchmark::DoNotOptimize(window.data());
         }
     }
@@ -218,7 +218,7 @@ void WindowTestOnly(benchmark::State& state) {
     PosixFileSystem fs;
     std::unique_ptr<ReadableFile> file;
     std::string window;
-    if (!fs.OpenForReading(Files().noHeader, file) || !file->ReadAt(0, MpqWindowSize, window)) {
+    if (!fs.OpenForReading(Files().noHeader, file) || !file->ReadAt(0, kMpqWindowSize, window)) {
         state.SkipWithError("cannot read the search file");
         return;
     }
@@ -230,7 +230,7 @@ void WindowTestOnly(benchmark::State& state) {
 
 void ReadFile(benchmark::State& state, Content content) {
     const std::string& path = PathOf(content);
-    std::string buffer(MpqWindowSize, '\0');
+    std::string buffer(kMpqWindowSize, '\0');
     for (auto _ : state) {
         benchmark::DoNotOptimize(PlainRead(path, buffer));
     }

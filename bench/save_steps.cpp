@@ -67,7 +67,7 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
     timer.Time("copy archive",
                [&] { Check(CopyFileContents(fs, target, work, Durability::Unflushed)); });
     timer.Time("helper: add entry, read it back, compare",
-               [&] { Check(control.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1)); });
+               [&] { Check(control.ArchiveAddFile(work, chunkFile, kScenarioEntry, 1)); });
     timer.Time("fsync archive copy", [&] { Check(fs.SyncFile(work)); });
     timer.Time("remove chunk file", [&] { Check(fs.Remove(chunkFile)); });
     timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
@@ -88,15 +88,15 @@ int Run(int runs) {
             CopyWritable(map, target);
             timer.Time("whole save (map document)", [&] {
                 IsomEditParams params;
-                params.NewWid = static_cast<std::uint32_t>(doc.MapWid);
-                params.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+                params.newWidth = static_cast<std::uint32_t>(doc.MapWid);
+                params.newHeight = static_cast<std::uint32_t>(doc.MapHei);
                 Check(doc.SaveMap(params));
             });
             CopyWritable(map, target);
             TimeSave(timer, fs, control, doc, target);
             CopyWritable(map, target);
             timer.Time("bare: copy, add, close, rename",
-                       [&] { BareReplaceEntry(target, ScenarioEntry, chunk, false); });
+                       [&] { BareReplaceEntry(target, kScenarioEntry, chunk, false); });
             CopyWritable(map, target);
             timer.Time("helper: ping", [&] { (void)control.ArchiveReady(); });
         }

@@ -61,9 +61,10 @@ void CheckShifted(const std::string& data, const std::string& result, std::uint6
     const std::string fillEntry = fill + fill + fill + fill;
     for (std::uint64_t r = 0; r <= nh; ++r) {
         for (std::uint64_t j = 0; j < rowEntries; ++j) {
-            const std::int64_t oldRow = static_cast<std::int64_t>(r) - p.Y2 + p.Y1;
-            const std::int64_t oldEntry =
-                static_cast<std::int64_t>(j) - static_cast<std::int64_t>(p.X2 / 2) + p.X1 / 2;
+            const std::int64_t oldRow = static_cast<std::int64_t>(r) - p.placeAtY + p.readFromY;
+            const std::int64_t oldEntry = static_cast<std::int64_t>(j) -
+                                          static_cast<std::int64_t>(p.placeAtX / 2) +
+                                          p.readFromX / 2;
             std::string expected = fillEntry;
             if (oldRow >= 0 && static_cast<std::uint64_t>(oldRow) <= h && oldEntry >= 0 &&
                 static_cast<std::uint64_t>(oldEntry) <= w / 2) {
@@ -85,22 +86,22 @@ void CheckShifted(const std::string& data, const std::string& result, std::uint6
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     IsomEditParams p;
-    p.UseNewIsom = in.ConsumeIntegralInRange<int>(0, 3) == 0;
-    p.NewWid = BoxValue(in, 256);
-    p.NewHei = BoxValue(in, 256);
+    p.fill = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    p.newWidth = BoxValue(in, 256);
+    p.newHeight = BoxValue(in, 256);
     const bool offsets = in.ConsumeBool();
-    p.X1 = offsets ? BoxValue(in, 256) : 0;
-    p.Y1 = offsets ? BoxValue(in, 256) : 0;
-    p.X2 = offsets ? BoxValue(in, 256) : 0;
-    p.Y2 = offsets ? BoxValue(in, 256) : 0;
-    p.itFlags = BoxValue(in, 15);
-    p.iTile = BoxValue(in, 15);
-    p.iBorder = BoxValue(in, 15);
-    p.ibFlags = BoxValue(in, 15);
+    p.readFromX = offsets ? BoxValue(in, 256) : 0;
+    p.readFromY = offsets ? BoxValue(in, 256) : 0;
+    p.placeAtX = offsets ? BoxValue(in, 256) : 0;
+    p.placeAtY = offsets ? BoxValue(in, 256) : 0;
+    p.tileFlags = BoxValue(in, 15);
+    p.tile = BoxValue(in, 15);
+    p.border = BoxValue(in, 15);
+    p.borderFlags = BoxValue(in, 15);
     tessary::IsomLayout layout;
-    layout.Width = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
+    layout.width = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
                                     : in.ConsumeIntegral<std::uint16_t>();
-    layout.Height = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
+    layout.height = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint32_t>(0, 256)
                                      : in.ConsumeIntegral<std::uint32_t>();
     const auto declared = in.ConsumeIntegral<std::int32_t>();
 
@@ -114,32 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fill = tessary::IsomFill(p);
     FUZZ_CHECK(fill.size() == 2);
     const auto nibble = [](std::uint32_t v) { return std::min<std::uint32_t>(v, 15); };
-    FUZZ_CHECK(static_cast<unsigned char>(fill[0]) == nibble(p.itFlags) + 16 * nibble(p.iTile));
-    FUZZ_CHECK(static_cast<unsigned char>(fill[1]) == nibble(p.iBorder) + 16 * nibble(p.ibFlags));
+    FUZZ_CHECK(static_cast<unsigned char>(fill[0]) == nibble(p.tileFlags) + 16 * nibble(p.tile));
+    FUZZ_CHECK(static_cast<unsigned char>(fill[1]) ==
+               nibble(p.border) + 16 * nibble(p.borderFlags));
 
     tessary::EditIsom(isom, layout, p);
 
-    if (p.UseNewIsom) {
+    if (p.fill) {
         FUZZ_CHECK(isom.Size == declared);
         FUZZ_CHECK(isom.Data.size() == before.size());
         for (std::size_t i = 0; i < isom.Data.size(); ++i) {
             FUZZ_CHECK(isom.Data[i] == fill[i % 2]);
         }
-        FUZZ_CHECK(layout.Width == oldLayout.Width && layout.Height == oldLayout.Height);
+        FUZZ_CHECK(layout.width == oldLayout.width && layout.height == oldLayout.height);
         return 0;
     }
 
-    const std::uint64_t nw = std::min<std::uint32_t>(p.NewWid, 256);
-    const std::uint64_t nh = std::min<std::uint32_t>(p.NewHei, 256);
-    if (nw == oldLayout.Width && nh == oldLayout.Height) {
+    const std::uint64_t nw = std::min<std::uint32_t>(p.newWidth, 256);
+    const std::uint64_t nh = std::min<std::uint32_t>(p.newHeight, 256);
+    if (nw == oldLayout.width && nh == oldLayout.height) {
         FUZZ_CHECK(isom.Data == before && isom.Size == declared);
         return 0;
     }
-    FUZZ_CHECK(layout.Width == nw && layout.Height == nh);
+    FUZZ_CHECK(layout.width == nw && layout.height == nh);
     FUZZ_CHECK(isom.Size >= 0 && static_cast<std::size_t>(isom.Size) == isom.Data.size());
-    const std::uint64_t w = oldLayout.Width;
-    const std::uint64_t h = oldLayout.Height;
-    if (p.X1 == 0 && p.Y1 == 0 && p.X2 == 0 && p.Y2 == 0) {
+    const std::uint64_t w = oldLayout.width;
+    const std::uint64_t h = oldLayout.height;
+    if (p.readFromX == 0 && p.readFromY == 0 && p.placeAtX == 0 && p.placeAtY == 0) {
         FUZZ_CHECK(isom.Data == ExpectedInPlace(before, w, h, nw, nh, fill));
     } else {
         CheckShifted(before, isom.Data, w, h, nw, nh, p, fill);

@@ -52,7 +52,7 @@ void AddPadding(FuzzedDataProvider& in, std::string& file) {
         return;
     }
     const auto boundary =
-        static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(1, 2)) * tessary::MpqSearchStep;
+        static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(1, 2)) * tessary::kMpqSearchStep;
     const auto shift = in.ConsumeIntegralInRange<int>(-40, 40);
     const std::size_t length = boundary + static_cast<std::size_t>(shift);
     file.assign(length, static_cast<char>(in.ConsumeIntegral<std::uint8_t>()));

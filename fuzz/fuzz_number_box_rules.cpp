@@ -13,12 +13,12 @@
 namespace {
 
 void CheckBox(const tessary::NumberBoxState& s, const std::string& limitDigits) {
-    FUZZ_CHECK(!s.Text.empty());
-    FUZZ_CHECK(tessary::DigitsOnly(s.Text) == s.Text);
-    FUZZ_CHECK(tessary::CompareDigitValues(s.Text, limitDigits) <= 0);
-    FUZZ_CHECK(s.Caret <= s.Text.size());
-    FUZZ_CHECK(s.SelectionStart <= s.Text.size());
-    FUZZ_CHECK(s.SelectionLength <= s.Text.size() - s.SelectionStart);
+    FUZZ_CHECK(!s.text.empty());
+    FUZZ_CHECK(tessary::DigitsOnly(s.text) == s.text);
+    FUZZ_CHECK(tessary::CompareDigitValues(s.text, limitDigits) <= 0);
+    FUZZ_CHECK(s.caret <= s.text.size());
+    FUZZ_CHECK(s.selectionStart <= s.text.size());
+    FUZZ_CHECK(s.selectionLength <= s.text.size() - s.selectionStart);
 }
 
 char32_t NextCharacter(FuzzedDataProvider& in) {
@@ -34,10 +34,10 @@ char32_t NextCharacter(FuzzedDataProvider& in) {
 
 // Positions come from the input unchecked: the rules must cope with stale ones too.
 void MoveCaret(FuzzedDataProvider& in, tessary::NumberBoxState& s) {
-    const std::size_t reach = s.Text.size() + 3;
-    s.Caret = in.ConsumeIntegralInRange<std::size_t>(0, reach);
-    s.SelectionStart = in.ConsumeIntegralInRange<std::size_t>(0, reach);
-    s.SelectionLength = in.ConsumeIntegralInRange<std::size_t>(0, reach);
+    const std::size_t reach = s.text.size() + 3;
+    s.caret = in.ConsumeIntegralInRange<std::size_t>(0, reach);
+    s.selectionStart = in.ConsumeIntegralInRange<std::size_t>(0, reach);
+    s.selectionLength = in.ConsumeIntegralInRange<std::size_t>(0, reach);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     tessary::NumberBoxState box;
-    box.Text = in.ConsumeRandomLengthString(24);
+    box.text = in.ConsumeRandomLengthString(24);
     MoveCaret(in, box);
     box = tessary::ApplyChangeRule(box, limitText);
     CheckBox(box, limitDigits);
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: {
             // Text that arrives other than by typing (a paste) replaces the selection.
             tessary::NumberBoxState pasted = tessary::ApplyChangeRule(box, limitText);
-            const std::size_t at = std::min(pasted.SelectionStart, pasted.Text.size());
-            pasted.Text.replace(at, pasted.SelectionLength, in.ConsumeRandomLengthString(12));
-            pasted.SelectionLength = 0;
+            const std::size_t at = std::min(pasted.selectionStart, pasted.text.size());
+            pasted.text.replace(at, pasted.selectionLength, in.ConsumeRandomLengthString(12));
+            pasted.selectionLength = 0;
             box = tessary::ApplyChangeRule(pasted, limitText);
             CheckBox(box, limitDigits);
             break;
@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const char32_t character = NextCharacter(in);
             const tessary::KeyRuleResult result = tessary::ApplyKeyRule(box, character, limitText);
-            CheckBox(result.State, limitDigits);
+            CheckBox(result.state, limitDigits);
             if (character != tessary::kBackspaceCharacter &&
                 (character < U'0' || character > U'9')) {
-                FUZZ_CHECK(result.Discarded);
+                FUZZ_CHECK(result.discarded);
             }
-            box = result.State;
+            box = result.state;
             break;
         }
         }

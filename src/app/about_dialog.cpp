@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "app/about_texts.h"
+#include "app/twips.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,24 +13,12 @@
 namespace tessary {
 namespace {
 
-// The layout is drawn in twips; 15 twips make one logical pixel.
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-const QColor LinkBlue(0, 0, 255);
-const QColor PressedRed(255, 0, 0);
-const QColor ShadowGrey(128, 128, 128);
-
-QFont FormFont() {
-    QFont font(QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
-    font.setPointSize(8);
-    return font;
-}
+const QColor kLinkBlue(0, 0, 255);
+const QColor kPressedRed(255, 0, 0);
+const QColor kShadowGrey(128, 128, 128);
 
 QFont LinkFont(qreal points) {
-    QFont font(QStringList{"Times New Roman", "Liberation Serif"});
-    font.setPointSizeF(points);
+    QFont font = SerifFormFont(points);
     font.setItalic(true);
     font.setWeight(QFont::Normal);
     return font;
@@ -69,42 +58,42 @@ AboutDialog::AboutDialog(Shell& shell, QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setFont(FormFont());
     setWindowTitle(QString::fromStdString(AboutCaption()));
-    setFixedSize(Px(4575), Px(1575));
+    setFixedSize(Twips(4575), Twips(1575));
     setMouseTracking(true);
 
     okButton_ = new QPushButton(QStringLiteral("O&K"), this);
     okButton_->setObjectName(QStringLiteral("cmdOK"));
-    okButton_->setGeometry(Px(3600), Px(120), Px(855), Px(375));
+    okButton_->setGeometry(Twips(3600), Twips(120), Twips(855), Twips(375));
     okButton_->setDefault(true);
     okButton_->setMouseTracking(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     appName_ = NewLabel(this, "AppName", AppNameText());
-    appName_->move(Px(120), Px(120));
+    appName_->move(Twips(120), Twips(120));
     appName_->adjustSize();
     appCopy_ = NewLabel(this, "AppCopy", AppCopyText());
-    appCopy_->move(Px(120), Px(360));
+    appCopy_->move(Twips(120), Twips(360));
     appCopy_->adjustSize();
 
     // Each shadow is made first so that it lies behind its link.
-    const std::string web = WebPageText(MakerWebPage);
-    webPageShadow_ = NewLink(this, "WebPageShad", web, 9.75, ShadowGrey);
-    webPage_ = NewLink(this, "WebPage", web, 9.75, LinkBlue);
+    const std::string web = WebPageText(kMakerWebPage);
+    webPageShadow_ = NewLink(this, "WebPageShad", web, 9.75, kShadowGrey);
+    webPage_ = NewLink(this, "WebPage", web, 9.75, kLinkBlue);
     for (QLabel* label : {webPageShadow_, webPage_}) {
         label->setWordWrap(true);
-        label->resize(Px(4335), label->heightForWidth(Px(4335)));
+        label->resize(Twips(4335), label->heightForWidth(Twips(4335)));
     }
-    webPageShadow_->move(Px(135), Px(735));
-    webPage_->move(Px(120), Px(720));
+    webPageShadow_->move(Twips(135), Twips(735));
+    webPage_->move(Twips(120), Twips(720));
 
-    const std::string mail = WebMailText(MakerEmail);
-    webMailShadow_ = NewLink(this, "WebMailShad", mail, 8.25, ShadowGrey);
-    webMail_ = NewLink(this, "WebMail", mail, 8.25, LinkBlue);
+    const std::string mail = WebMailText(kMakerEmail);
+    webMailShadow_ = NewLink(this, "WebMailShad", mail, 8.25, kShadowGrey);
+    webMail_ = NewLink(this, "WebMail", mail, 8.25, kLinkBlue);
     for (QLabel* label : {webMailShadow_, webMail_}) {
         label->adjustSize();
     }
-    webMailShadow_->move(Px(135), Px(1215));
-    webMail_->move(Px(120), Px(1200));
+    webMailShadow_->move(Twips(135), Twips(1215));
+    webMail_->move(Twips(120), Twips(1200));
     webPageShadow_->stackUnder(webPage_);
     webMailShadow_->stackUnder(webMail_);
 
@@ -149,7 +138,7 @@ void AboutDialog::PointerOver(Link link) {
             QLabel* label = LinkLabel(each);
             SetLinkLook(each, label->palette().color(QPalette::WindowText), true);
         } else {
-            SetLinkLook(each, LinkBlue, false);
+            SetLinkLook(each, kLinkBlue, false);
         }
     }
 }
@@ -165,7 +154,7 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         pressed_ = watched;
-        SetLinkLook(link, PressedRed, LinkLabel(link)->font().underline());
+        SetLinkLook(link, kPressedRed, LinkLabel(link)->font().underline());
         return true;
     case QEvent::MouseButtonDblClick:
         // The second press of a double click is no new click.
@@ -174,14 +163,14 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
         if (link == Link::None) {
             return false;
         }
-        SetLinkLook(link, LinkBlue, false);
+        SetLinkLook(link, kLinkBlue, false);
         const bool click =
             pressed_ == watched && static_cast<QWidget*>(watched)->rect().contains(
                                        static_cast<QMouseEvent*>(event)->position().toPoint());
         pressed_ = nullptr;
         if (click) {
             shell_.Open(this,
-                        link == Link::Web ? std::string(MakerWebPage) : MailtoTarget(MakerEmail));
+                        link == Link::Web ? std::string(kMakerWebPage) : MailtoTarget(kMakerEmail));
         }
         return true;
     }

@@ -11,8 +11,8 @@ class QPushButton;
 namespace tessary {
 
 // The maker's addresses the About box links to.
-inline constexpr const char* MakerWebPage = "https://tessary.example.org/";
-inline constexpr const char* MakerEmail = "tessary@example.org";
+inline constexpr const char* kMakerWebPage = "https://tessary.example.org/";
+inline constexpr const char* kMakerEmail = "tessary@example.org";
 
 // The About box (frmAbout): product name and version, legal notice, and two links that open
 // through the shell. Build it anew for each showing, so that both links start blue and plain.

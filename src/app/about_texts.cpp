@@ -6,16 +6,16 @@
 namespace tessary {
 
 std::string AboutCaption() {
-    return std::string("About ") + version::ProductName + "...";
+    return std::string("About ") + version::kProductName + "...";
 }
 
 std::string AppNameText() {
-    return std::string(version::ProductName) + " v" +
-           VersionText(version::Major, version::Minor, version::Revision);
+    return std::string(version::kProductName) + " v" +
+           VersionText(version::kMajor, version::kMinor, version::kRevision);
 }
 
 std::string AppCopyText() {
-    return version::LegalCopyright;
+    return version::kLegalCopyright;
 }
 
 std::string WebPageText(const std::string& address) {

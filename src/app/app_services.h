@@ -18,10 +18,11 @@ struct AppServices {
     FileSystem& fs;
     ArchiveControl& mpq;
     ProcessEnvironment& environment;
-    FileDialog& cd;
+    FileDialog& fileDialog; // the one file dialog of the whole run
     MessageBoxes& messages;
-    // The settings' start-up and shut-down rules.
-    std::function<void()> ApplyStartupPath;
+    // The settings' start-up and shut-down rules; a start-up folder that cannot be entered
+    // fails with a sentence for the user.
+    std::function<Status()> ApplyStartupPath;
     std::function<void()> SaveStartupPath;
     // Starts the external scenario editor on a file.
     std::function<Status(const std::string& file)> StartEditor;

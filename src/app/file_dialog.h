@@ -8,10 +8,10 @@ class QWidget;
 namespace tessary {
 
 // Flag bits of the file dialog.
-inline constexpr std::uint32_t OfnOverwritePrompt = 0x0002; // ask before overwriting
-inline constexpr std::uint32_t OfnHideReadOnly = 0x0004;    // no read-only box
-inline constexpr std::uint32_t OfnFileMustExist = 0x1000;   // the chosen file must exist
-inline constexpr std::uint32_t OfnFlags = 0x1006;
+inline constexpr std::uint32_t kOfnOverwritePrompt = 0x0002; // ask before overwriting
+inline constexpr std::uint32_t kOfnHideReadOnly = 0x0004;    // no read-only box
+inline constexpr std::uint32_t kOfnFileMustExist = 0x1000;   // the chosen file must exist
+inline constexpr std::uint32_t kOfnFlags = 0x1006;
 
 // The one open/save dialog of the run. Its file name, filter ("desc|pattern|desc|pattern")
 // and flags outlive each showing. A confirmed choice leaves the chosen path in FileName and

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(version::ProductName));
-    QApplication::setApplicationVersion(QString::fromUtf8(version::Text));
+    QApplication::setApplicationName(QString::fromUtf8(version::kProductName));
+    QApplication::setApplicationVersion(QString::fromUtf8(version::kText));
     QApplication::setFont(FormFont());
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Registry> registry = MakeSystemRegistry();
     ProcessArchiveControl mpq(
         ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
-    QtFileDialog cd(environment);
+    QtFileDialog fileDialog(environment);
     QtMessageBoxes messages;
     QtShell shell;
     SystemProgramStarter starter;
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
         fs,
         mpq,
         environment,
-        cd,
+        fileDialog,
         messages,
-        [&] { ApplyStartupPath(*registry, environment, fs); },
+        [&] { return ApplyStartupPath(*registry, environment, fs); },
         [&] { SaveStartupPath(*registry, environment); },
         [&](const std::string& file) {
             return StartCaldrun(starter, ReadCaldrunPath(*registry, environment), file);
@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
             ShowReadme(owner, environment.ApplicationFolder(), fs, shell, messages);
         },
         [&](QWidget* owner) { AboutDialog::ShowModal(shell, owner); },
-        [&](QWidget* owner) { ShowOptionsDialog(cd, *registry, environment, fs, messages, owner); },
+        [&](QWidget* owner) {
+            ShowOptionsDialog(fileDialog, *registry, environment, fs, messages, owner);
+        },
     };
 
     if (!StartUp(services)) {

@@ -12,6 +12,7 @@
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 #include "settings/recent_files.h"
+#include "settings/startup_settings.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -25,21 +26,30 @@
 namespace tessary {
 
 bool StartUp(AppServices& services) {
-    services.environment.ChangeFolder(services.environment.ApplicationFolder());
+    const std::string applicationFolder = services.environment.ApplicationFolder();
+    const Status inApplicationFolder = services.environment.ChangeFolder(applicationFolder);
     if (!services.mpq.ArchiveReady()) {
         services.messages.Show(nullptr, ArchiveNotReadyMessage(services.mpq.ArchiveError()),
                                MessageIcon::None);
         return false;
     }
+    // Neither folder is needed to work: say why the file dialog starts elsewhere, and go on.
+    if (!inApplicationFolder) {
+        services.messages.Show(
+            nullptr, WorkingFolderNotChangedMessage(applicationFolder, inApplicationFolder),
+            MessageIcon::Warning);
+    }
     if (services.ApplyStartupPath) {
-        services.ApplyStartupPath();
+        if (const Status inStartupFolder = services.ApplyStartupPath(); !inStartupFolder) {
+            services.messages.Show(nullptr, inStartupFolder.reason(), MessageIcon::Warning);
+        }
     }
     return true;
 }
 
 MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setFont(FormFont());
     setAcceptDrops(true);
     area_ = new QMdiArea(this);
@@ -241,12 +251,12 @@ void MainWindow::OpenFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::Open() {
-    services_.cd.Flags = OfnFlags;
-    services_.cd.Filter = OpenFilter;
-    if (!services_.cd.ShowOpen(this)) {
+    services_.fileDialog.Flags = kOfnFlags;
+    services_.fileDialog.Filter = kOpenFilter;
+    if (!services_.fileDialog.ShowOpen(this)) {
         return;
     }
-    OpenFile(services_.cd.FileName);
+    OpenFile(services_.fileDialog.FileName);
 }
 
 void MainWindow::Preview() {
@@ -255,7 +265,7 @@ void MainWindow::Preview() {
 
 void MainWindow::Save() {
     if (MapWindow* map = ActiveMap()) {
-        map->SaveMap();
+        (void)map->SaveMap(); // the map window tells the user of a failure
     }
 }
 
@@ -264,14 +274,14 @@ void MainWindow::SaveAs() {
     if (!map) {
         return;
     }
-    services_.cd.Flags = OfnFlags;
-    services_.cd.Filter = SaveAsFilter;
-    services_.cd.FileName = map->Caption();
-    if (!services_.cd.ShowSave(this)) {
+    services_.fileDialog.Flags = kOfnFlags;
+    services_.fileDialog.Filter = kSaveAsFilter;
+    services_.fileDialog.FileName = map->Caption();
+    if (!services_.fileDialog.ShowSave(this)) {
         return;
     }
-    map->SetCaption(services_.cd.FileName);
-    map->SaveMap();
+    map->SetCaption(services_.fileDialog.FileName);
+    (void)map->SaveMap(); // the map window tells the user of a failure
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

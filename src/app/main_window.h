@@ -16,11 +16,11 @@ namespace tessary {
 class MapWindow;
 class Registry;
 
-inline constexpr const char* OpenFilter =
+inline constexpr const char* kOpenFilter =
     "All StarCraft Scenarios (*.scm;*.scx;*.chk)|*.scm;*.scx;*.chk|StarCraft Scenario "
     "(*.scm)|*.scm|Brood War Scenario (*.scx)|*.scx|Uncompressed StarCraft Scenario "
     "(*.chk)|*.chk|All Files (*.*)|*.*";
-inline constexpr const char* SaveAsFilter =
+inline constexpr const char* kSaveAsFilter =
     "StarCraft Scenario (*.scm)|*.scm|Brood War Scenario (*.scx)|*.scx|Uncompressed StarCraft "
     "Scenario (*.chk)|*.chk";
 

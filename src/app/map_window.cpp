@@ -1,6 +1,6 @@
 #include "app/map_window.h"
-#include "app/local_text.h"
 
+#include "app/local_text.h"
 #include "app/number_box.h"
 #include "app/twips.h"
 #include "scenario/printable_text.h"
@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <utility>
 
 namespace tessary {
 
@@ -60,28 +62,32 @@ void MapWindow::BuildLayout() {
     AddLabel(this, "Resize ISOM section:", 120, 120, 1530, 195);
     AddLabel(this, "Width", 120, 360, 420, 195);
     AddLabel(this, "Height", 1200, 360, 465, 195);
-    box(NewWid, limit("256"), "0", 120, 600, 855, "NewWid");
-    box(NewHei, limit("256"), "0", 1200, 600, 855, "NewHei");
+    box(newWidthBox_, limit("256"), "0", 120, 600, 855, "NewWid");
+    box(newHeightBox_, limit("256"), "0", 1200, 600, 855, "NewHei");
 
     AddLabel(this, "Read from:", 120, 960, 780, 195);
     AddLabel(this, "X", 120, 1200, 105, 195);
     AddLabel(this, "Y", 1200, 1200, 105, 195);
     box(
-        X1, [this] { return std::to_string(document_.MapWid); }, "0", 120, 1440, 855, "X1");
+        readFromXBox_, [this] { return std::to_string(document_.MapWid); }, "0", 120, 1440, 855,
+        "X1");
     box(
-        Y1, [this] { return std::to_string(document_.MapHei); }, "0", 1200, 1440, 855, "Y1");
+        readFromYBox_, [this] { return std::to_string(document_.MapHei); }, "0", 1200, 1440, 855,
+        "Y1");
 
     AddLabel(this, "Place at:", 120, 1800, 630, 195);
     AddLabel(this, "X", 120, 2040, 105, 195);
     AddLabel(this, "Y", 1200, 2040, 105, 195);
     box(
-        X2, [this] { return NewWid->text().toStdString(); }, "0", 120, 2280, 855, "X2");
+        placeAtXBox_, [this] { return newWidthBox_->text().toStdString(); }, "0", 120, 2280, 855,
+        "X2");
     box(
-        Y2, [this] { return NewHei->text().toStdString(); }, "0", 1200, 2280, 855, "Y2");
+        placeAtYBox_, [this] { return newHeightBox_->text().toStdString(); }, "0", 1200, 2280, 855,
+        "Y2");
 
-    UseNewIsom = new QCheckBox(QStringLiteral("Fill ISOM section with new isometric data"), this);
-    UseNewIsom->setObjectName(QStringLiteral("UseNewIsom"));
-    UseNewIsom->setGeometry(TwipsRect(120, 2760, 3375, 255));
+    fillBox_ = new QCheckBox(QStringLiteral("Fill ISOM section with new isometric data"), this);
+    fillBox_->setObjectName(QStringLiteral("UseNewIsom"));
+    fillBox_->setGeometry(TwipsRect(120, 2760, 3375, 255));
     AddLabel(this,
              "The values below are used to fill the ISOM section, they are also used to fill "
              "blank spaces when resizing.",
@@ -90,79 +96,90 @@ void MapWindow::BuildLayout() {
     AddLabel(this, "Isom Tile", 1200, 3480, 990, 195);
     AddLabel(this, "Isom Border", 2280, 3480, 975, 195);
     AddLabel(this, "Isom Border Flags?", 3360, 3480, 990, 390);
-    box(itFlags, limit("15"), "0", 120, 3960, 975, "itFlags");
-    box(iTile, limit("15"), "1", 1200, 3960, 975, "iTile");
-    box(iBorder, limit("15"), "0", 2280, 3960, 975, "iBorder");
-    box(ibFlags, limit("15"), "0", 3360, 3960, 975, "ibFlags");
+    box(tileFlagsBox_, limit("15"), "0", 120, 3960, 975, "itFlags");
+    box(tileBox_, limit("15"), "1", 1200, 3960, 975, "iTile");
+    box(borderBox_, limit("15"), "0", 2280, 3960, 975, "iBorder");
+    box(borderFlagsBox_, limit("15"), "0", 3360, 3960, 975, "ibFlags");
 
     AddLabel(this, "Resizing a map:", 2280, 120, 1125, 195);
     AddLabel(this, "1) Type in the values for resizing the map in the boxes to the left.", 2280,
              360, 2895, 390);
     AddLabel(this, "2)", 2280, 840, 2895, 195);
-    Command1 = new QPushButton(QStringLiteral("Open the map in Caldrun"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(2520, 840, 2535, 255));
+    openInEditorButton_ = new QPushButton(QStringLiteral("Open the map in Caldrun"), this);
+    openInEditorButton_->setObjectName(QStringLiteral("Command1"));
+    openInEditorButton_->setGeometry(TwipsRect(2520, 840, 2535, 255));
     AddLabel(this, "3) Type the same values in Caldrun as the values to the left.", 2280, 1200,
              2925, 390);
     AddLabel(this, "4) Save the map in Caldrun.", 2280, 1680, 2895, 195);
     AddLabel(this, "5)", 2280, 1920, 2895, 255);
-    Command2 = new QPushButton(QStringLiteral("Fix the isometrics section"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(2520, 1920, 2535, 255));
+    repairButton_ = new QPushButton(QStringLiteral("Fix the isometrics section"), this);
+    repairButton_->setObjectName(QStringLiteral("Command2"));
+    repairButton_->setGeometry(TwipsRect(2520, 1920, 2535, 255));
     AddLabel(this, "Note:  'Read from' and 'Place at' may not work right now.", 2280, 2280, 2895,
              495);
 
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        if (services_.StartEditor) {
-            Report(services_.StartEditor(document_.Caption()));
-        }
-    });
-    connect(Command2, &QPushButton::clicked, this, [this] { Repair(); });
+    connect(openInEditorButton_, &QPushButton::clicked, this, [this] { (void)OpenInEditor(); });
+    connect(repairButton_, &QPushButton::clicked, this, [this] { (void)Repair(); });
+
+    for (NumberBox* numberBox :
+         {newWidthBox_, newHeightBox_, readFromXBox_, readFromYBox_, placeAtXBox_, placeAtYBox_,
+          tileFlagsBox_, tileBox_, borderBox_, borderFlagsBox_}) {
+        connect(numberBox, &QLineEdit::textChanged, this, &MapWindow::EditChanged);
+    }
+    connect(fillBox_, &QCheckBox::toggled, this, &MapWindow::EditChanged);
 }
 
 Status MapWindow::LoadMap() {
     const Status status = document_.LoadMap();
     if (status) {
-        NewWid->setText(QString::number(document_.MapWid));
-        NewHei->setText(QString::number(document_.MapHei));
+        newWidthBox_->setText(QString::number(document_.MapWid));
+        newHeightBox_->setText(QString::number(document_.MapHei));
     }
     return status;
 }
 
 IsomEditParams MapWindow::EditParams() const {
     IsomEditParams p;
-    p.UseNewIsom = UseNewIsom->isChecked();
-    p.NewWid = NewWid->Value();
-    p.NewHei = NewHei->Value();
-    p.X1 = X1->Value();
-    p.Y1 = Y1->Value();
-    p.X2 = X2->Value();
-    p.Y2 = Y2->Value();
-    p.itFlags = itFlags->Value();
-    p.iTile = iTile->Value();
-    p.iBorder = iBorder->Value();
-    p.ibFlags = ibFlags->Value();
+    p.fill = fillBox_->isChecked();
+    p.newWidth = newWidthBox_->Value();
+    p.newHeight = newHeightBox_->Value();
+    p.readFromX = readFromXBox_->Value();
+    p.readFromY = readFromYBox_->Value();
+    p.placeAtX = placeAtXBox_->Value();
+    p.placeAtY = placeAtYBox_->Value();
+    p.tileFlags = tileFlagsBox_->Value();
+    p.tile = tileBox_->Value();
+    p.border = borderBox_->Value();
+    p.borderFlags = borderFlagsBox_->Value();
     return p;
 }
 
-bool MapWindow::SaveMap() {
-    const Status status = document_.SaveMap(EditParams());
-    emit DocumentChanged();
-    Report(status);
-    return status.ok();
+Status MapWindow::SaveMap() {
+    return AfterEdit(document_.SaveMap(EditParams()));
 }
 
-bool MapWindow::Repair() {
-    const Status status = document_.Repair(EditParams());
-    emit DocumentChanged();
-    Report(status);
-    return status.ok();
+Status MapWindow::OpenInEditor() {
+    if (!services_.StartEditor) {
+        return Status::Ok();
+    }
+    return Report(services_.StartEditor(document_.Caption()));
 }
 
-void MapWindow::Report(const Status& status) {
+Status MapWindow::Repair() {
+    return AfterEdit(document_.Repair(EditParams()));
+}
+
+Status MapWindow::AfterEdit(Status status) {
+    // Even a failed edit may have changed the sections held.
+    emit DocumentChanged();
+    return Report(std::move(status));
+}
+
+Status MapWindow::Report(Status status) {
     if (!status) {
         services_.messages.Show(this, PrintableName(status.reason()), MessageIcon::Critical);
     }
+    return status;
 }
 
 } // namespace tessary

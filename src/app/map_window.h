@@ -28,26 +28,15 @@ public:
 
     // Reads the file and writes its size into the size boxes.
     Status LoadMap();
-    // Applies the edit the boxes describe and writes the file; reports a failure.
-    bool SaveMap();
+    // The commands below tell the user of a failure themselves and return it as well.
+    // Applies the edit the boxes describe and writes the file.
+    Status SaveMap();
+    // "Open the map in Caldrun".
+    Status OpenInEditor();
     // "Fix the isometrics section".
-    bool Repair();
+    Status Repair();
 
     IsomEditParams EditParams() const;
-
-    NumberBox* NewWid = nullptr;
-    NumberBox* NewHei = nullptr;
-    NumberBox* X1 = nullptr;
-    NumberBox* Y1 = nullptr;
-    NumberBox* X2 = nullptr;
-    NumberBox* Y2 = nullptr;
-    NumberBox* itFlags = nullptr;
-    NumberBox* iTile = nullptr;
-    NumberBox* iBorder = nullptr;
-    NumberBox* ibFlags = nullptr;
-    QCheckBox* UseNewIsom = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
 
     // The client area of the window.
     static QSize ClientSize();
@@ -55,13 +44,33 @@ public:
 signals:
     // The sections held changed: after a Save or the repair.
     void DocumentChanged();
+    // A box or the fill box changed, so the edit they describe did.
+    void EditChanged();
 
 private:
     void BuildLayout();
-    void Report(const Status& status);
+    // Tells the views the sections may have changed, then reports.
+    Status AfterEdit(Status status);
+    // Tells the user of a failure; gives the status back.
+    Status Report(Status status);
 
     AppServices& services_;
     MapDocument document_;
+
+    // The object names are the short ones the layout uses ("NewWid", "X1", "Command1", ...).
+    NumberBox* newWidthBox_ = nullptr;
+    NumberBox* newHeightBox_ = nullptr;
+    NumberBox* readFromXBox_ = nullptr;
+    NumberBox* readFromYBox_ = nullptr;
+    NumberBox* placeAtXBox_ = nullptr;
+    NumberBox* placeAtYBox_ = nullptr;
+    NumberBox* tileFlagsBox_ = nullptr;
+    NumberBox* tileBox_ = nullptr;
+    NumberBox* borderBox_ = nullptr;
+    NumberBox* borderFlagsBox_ = nullptr;
+    QCheckBox* fillBox_ = nullptr;
+    QPushButton* openInEditorButton_ = nullptr; // "Open the map in Caldrun"
+    QPushButton* repairButton_ = nullptr;       // "Fix the isometrics section"
 };
 
 } // namespace tessary

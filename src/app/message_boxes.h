@@ -15,6 +15,6 @@ public:
     virtual void Show(QWidget* parent, const std::string& text, MessageIcon icon) = 0;
 };
 
-inline constexpr const char* ApplicationTitle = "Tessary";
+inline constexpr const char* kApplicationTitle = "Tessary";
 
 } // namespace tessary

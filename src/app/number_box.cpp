@@ -72,21 +72,21 @@ void NumberBox::keyPressEvent(QKeyEvent* event) {
 
 void NumberBox::ApplyCharacter(char32_t character) {
     NumberBoxState state;
-    state.Text = ToRuleText(text());
-    state.Caret = static_cast<std::size_t>(cursorPosition());
+    state.text = ToRuleText(text());
+    state.caret = static_cast<std::size_t>(cursorPosition());
     if (hasSelectedText()) {
-        state.SelectionStart = static_cast<std::size_t>(selectionStart());
-        state.SelectionLength = static_cast<std::size_t>(selectedText().size());
+        state.selectionStart = static_cast<std::size_t>(selectionStart());
+        state.selectionLength = static_cast<std::size_t>(selectedText().size());
     }
     const KeyRuleResult result = ApplyKeyRule(state, character, limitText_());
-    if (result.State.Text == state.Text && result.State.Caret == state.Caret &&
-        result.State.SelectionLength == state.SelectionLength) {
+    if (result.state.text == state.text && result.state.caret == state.caret &&
+        result.state.selectionLength == state.selectionLength) {
         return;
     }
     applying_ = true;
-    setText(QString::fromStdString(result.State.Text));
+    setText(QString::fromStdString(result.state.text));
     applying_ = false;
-    setCursorPosition(static_cast<int>(result.State.Caret));
+    setCursorPosition(static_cast<int>(result.state.caret));
 }
 
 void NumberBox::OnTextChanged() {
@@ -94,16 +94,16 @@ void NumberBox::OnTextChanged() {
         return; // text the rules themselves produced
     }
     NumberBoxState state;
-    state.Text = ToRuleText(text());
-    state.Caret = static_cast<std::size_t>(cursorPosition());
+    state.text = ToRuleText(text());
+    state.caret = static_cast<std::size_t>(cursorPosition());
     const NumberBoxState result = ApplyChangeRule(state, limitText_());
-    if (result.Text == state.Text) {
+    if (result.text == state.text) {
         return;
     }
     applying_ = true;
-    setText(QString::fromStdString(result.Text));
+    setText(QString::fromStdString(result.text));
     applying_ = false;
-    setCursorPosition(static_cast<int>(result.Caret));
+    setCursorPosition(static_cast<int>(result.caret));
 }
 
 } // namespace tessary

@@ -35,9 +35,9 @@ public:
 private:
     void BuildLayout();
     void ShowModel();
-    void Option1Click(int index);
-    void Command1Click();
-    void Command3Click();
+    void StartupKindClick(int index);
+    void OkClick();
+    void FindEditorClick();
     void Unload();
 
     FileDialog& fileDialog_;
@@ -46,12 +46,12 @@ private:
     OptionsModel model_;
     bool unloaded_ = false;
 
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    QLineEdit* Text3 = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* findEditorButton_ = nullptr;
+    QGroupBox* startupPathFrame_ = nullptr;
+    std::array<QRadioButton*, 4> startupKindButtons_{};
+    QLineEdit* folderBox_ = nullptr;
 };
 
 // Shows the Options dialog modally over `parent` (the main window's "&Options...").

@@ -2,12 +2,10 @@
 
 #include "app/local_text.h"
 #include "app/map_window.h"
-#include "app/number_box.h"
 #include "scenario/safe_write.h"
 #include "terrain_view/picture_scale.h"
 
 #include <QBuffer>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -51,7 +49,7 @@ public:
     void SetPictures(const TerrainPictures& pictures) {
         layout_ = LayOutSideBySide(pictures);
         widths_ = {};
-        for (int i = 0; i < TerrainLayerCount; ++i) {
+        for (int i = 0; i < kTerrainLayerCount; ++i) {
             widths_[static_cast<std::size_t>(i)] =
                 pictures.images[static_cast<std::size_t>(i)].Width();
         }
@@ -79,7 +77,7 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint p = event->position().toPoint() - QPoint(0, TitleHeight());
-        for (int i = 0; i < TerrainLayerCount; ++i) {
+        for (int i = 0; i < kTerrainLayerCount; ++i) {
             const int x = p.x() - layout_.left[static_cast<std::size_t>(i)];
             if (x >= 0 && x < widths_[static_cast<std::size_t>(i)] && p.y() >= 0) {
                 pointed(static_cast<TerrainLayer>(i), x, p.y());
@@ -94,7 +92,7 @@ protected:
 private:
     int TitleWidth() const {
         int width = 0;
-        for (int i = 0; i < TerrainLayerCount; ++i) {
+        for (int i = 0; i < kTerrainLayerCount; ++i) {
             width = std::max(width, layout_.left[static_cast<std::size_t>(i)] +
                                         fontMetrics().horizontalAdvance(QString::fromUtf8(
                                             LayerTitle(static_cast<TerrainLayer>(i)))));
@@ -105,7 +103,7 @@ private:
     void Paint(QPainter& painter) const {
         painter.setFont(font());
         painter.setPen(Qt::black);
-        for (int i = 0; i < TerrainLayerCount; ++i) {
+        for (int i = 0; i < kTerrainLayerCount; ++i) {
             painter.drawText(QPoint(layout_.left[static_cast<std::size_t>(i)],
                                     kTitlePadding + fontMetrics().ascent()),
                              QString::fromUtf8(LayerTitle(static_cast<TerrainLayer>(i))));
@@ -114,7 +112,7 @@ private:
     }
 
     SideBySideLayout layout_;
-    std::array<int, TerrainLayerCount> widths_{};
+    std::array<int, kTerrainLayerCount> widths_{};
     QImage image_;
 };
 
@@ -177,11 +175,7 @@ PreviewWindow::PreviewWindow(AppServices& services, MapWindow* map, QWidget* par
     });
 
     // Every box and the fill box: typing only schedules the drawing, it never waits for it.
-    for (NumberBox* box : {map->NewWid, map->NewHei, map->X1, map->Y1, map->X2, map->Y2,
-                           map->itFlags, map->iTile, map->iBorder, map->ibFlags}) {
-        connect(box, &QLineEdit::textChanged, this, &PreviewWindow::ScheduleRefresh);
-    }
-    connect(map->UseNewIsom, &QCheckBox::toggled, this, &PreviewWindow::ScheduleRefresh);
+    connect(map, &MapWindow::EditChanged, this, &PreviewWindow::ScheduleRefresh);
     connect(map, &MapWindow::DocumentChanged, this, &PreviewWindow::ScheduleRefresh);
     connect(map, &QWidget::windowTitleChanged, this,
             [this](const QString& caption) { setWindowTitle(TitleFor(caption)); });
@@ -212,14 +206,14 @@ int PreviewWindow::FittingPixelsPerTile() const {
         tilesHigh = std::max(tilesHigh, image.Height() / s);
     }
     const QSize room = scroll_->viewport()->size();
-    const int gaps = (TerrainLayerCount - 1) * SideBySideLayout::Gap;
-    for (int fit = MaxPixelsPerTile; fit > MinPixelsPerTile; --fit) {
+    const int gaps = (kTerrainLayerCount - 1) * SideBySideLayout::kGap;
+    for (int fit = kMaxPixelsPerTile; fit > kMinPixelsPerTile; --fit) {
         if (tilesWide * fit + gaps <= room.width() &&
             tilesHigh * fit + canvas_->TitleHeight() <= room.height()) {
             return fit;
         }
     }
-    return MinPixelsPerTile;
+    return kMinPixelsPerTile;
 }
 
 void PreviewWindow::Refresh() {

@@ -32,7 +32,7 @@ std::string ProgramHelpText() {
 }
 
 std::string ProgramVersionText() {
-    return std::string(version::ProductName) + " " + version::Text + "\n";
+    return std::string(version::kProductName) + " " + version::kText + "\n";
 }
 
 } // namespace tessary

@@ -36,8 +36,8 @@ bool QtFileDialog::ShowSave(QWidget* parent) {
 }
 
 bool QtFileDialog::Show(QWidget* parent, bool save) {
-    const bool mustExist = (Flags & OfnFileMustExist) != 0;
-    const bool askBeforeReplacing = (Flags & OfnOverwritePrompt) != 0;
+    const bool mustExist = (Flags & kOfnFileMustExist) != 0;
+    const bool askBeforeReplacing = (Flags & kOfnOverwritePrompt) != 0;
     // Qt asks by itself only where the file need not exist.
     ScenarioFileDialog dialog(parent, askBeforeReplacing && mustExist);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -57,14 +57,16 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
         }
         const QString chosen = dialog.selectedFiles().constFirst();
         if (mustExist && !QFileInfo(chosen).isFile()) {
-            QMessageBox::warning(&dialog, QString::fromUtf8(ApplicationTitle),
+            QMessageBox::warning(&dialog, QString::fromUtf8(kApplicationTitle),
                                  QStringLiteral("%1\nFile not found. Check the file name and "
                                                 "try again.")
                                      .arg(chosen));
             continue;
         }
         FileName = ToLocal(QFileInfo(chosen).absoluteFilePath());
-        environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
+        // The chosen path is absolute, so the command goes on all the same; a folder that
+        // cannot be entered only means the next dialog starts where this one did.
+        (void)environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
         return true;
     }
 }

@@ -7,7 +7,7 @@ namespace tessary {
 
 void QtMessageBoxes::Show(QWidget* parent, const std::string& text, MessageIcon icon) {
     QMessageBox box(parent);
-    box.setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setText(FromLocal(text));
     switch (icon) {
     case MessageIcon::None:

@@ -5,7 +5,7 @@
 namespace tessary {
 
 std::string ReadmePath(const std::string& applicationFolder) {
-    return JoinPath(applicationFolder, ReadmeFileName);
+    return JoinPath(applicationFolder, kReadmeFileName);
 }
 
 void ShowReadme(QWidget* owner, const std::string& applicationFolder, const FileSystem& files,

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace tessary {
 
-inline constexpr const char* ReadmeFileName = "Tessary.rtf";
+inline constexpr const char* kReadmeFileName = "Tessary.rtf";
 
 // The user guide beside the program.
 std::string ReadmePath(const std::string& applicationFolder);

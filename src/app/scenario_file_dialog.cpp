@@ -9,7 +9,7 @@ namespace tessary {
 
 bool AskToReplace(QWidget* parent, const QString& fileName) {
     QMessageBox box(parent);
-    box.setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::Warning);
     box.setText(QStringLiteral("%1 already exists. Do you want to replace it?").arg(fileName));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

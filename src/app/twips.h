@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QStringList>
 
 namespace tessary {
 
@@ -13,11 +14,23 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
 }
 
-// The forms' font: an 8-point sans serif, so captions fit the positions of the layouts.
+// The forms' font: the classic 8-point form face, or a sans serif of the same metrics, so
+// captions fit the positions of the layouts.
 inline QFont FormFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8);
+    return font;
+}
+
+// The serif face a form uses for emphasis (the About box's links), at the size its layout gives.
+inline QFont SerifFormFont(qreal points) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(points);
     return font;
 }
 

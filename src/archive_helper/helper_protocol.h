@@ -28,21 +28,21 @@
 
 namespace tessary::helper {
 
-inline constexpr const char* PingCommand = "ping";
-inline constexpr const char* HasCommand = "has";
-inline constexpr const char* ReadCommand = "read";
-inline constexpr const char* LoadCommand = "load";
-inline constexpr const char* AddCommand = "add";
-inline constexpr const char* ListCommand = "list";
+inline constexpr const char* kPingCommand = "ping";
+inline constexpr const char* kHasCommand = "has";
+inline constexpr const char* kReadCommand = "read";
+inline constexpr const char* kLoadCommand = "load";
+inline constexpr const char* kAddCommand = "add";
+inline constexpr const char* kListCommand = "list";
 
-inline constexpr const char* ReadyAnswer = "ready\n";
-inline constexpr const char* YesAnswer = "yes\n";
-inline constexpr const char* NoAnswer = "no\n";
+inline constexpr const char* kReadyAnswer = "ready\n";
+inline constexpr const char* kYesAnswer = "yes\n";
+inline constexpr const char* kNoAnswer = "no\n";
 // Followed by the count of bytes handed over and a newline.
-inline constexpr const char* LoadedAnswer = "yes ";
+inline constexpr const char* kLoadedAnswer = "yes ";
 
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailed = 1;
-inline constexpr int ExitUsage = 2;
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
 
 } // namespace tessary::helper

@@ -45,12 +45,12 @@ bool NothingAt(const std::string& path) {
 }
 
 void Has(const std::string& archive, const std::string& entry) {
-    Write(MpqArchive::OpenForReading(archive).HasEntry(entry) ? YesAnswer : NoAnswer);
+    Write(MpqArchive::OpenForReading(archive).HasEntry(entry) ? kYesAnswer : kNoAnswer);
 }
 
 void Read(const std::string& archive, const std::string& entry) {
     MpqArchive::OpenForReading(archive).ReadEntry(
-        entry, [](const char* data, std::size_t size) { Write(data, size); }, MaxChunkBytes);
+        entry, [](const char* data, std::size_t size) { Write(data, size); }, kMaxChunkBytes);
 }
 
 // The open of a map in one run: the answer to "is it there" and the bytes together, the bytes
@@ -58,7 +58,7 @@ void Read(const std::string& archive, const std::string& entry) {
 void Load(const std::string& archive, const std::string& entry, const std::string& handOver) {
     MpqArchive mpq = MpqArchive::OpenForReading(archive);
     if (!mpq.HasEntry(entry)) {
-        Write(NoAnswer);
+        Write(kNoAnswer);
         return;
     }
     std::optional<EntryHandOverWriter> memory;
@@ -68,8 +68,8 @@ void Load(const std::string& archive, const std::string& entry, const std::strin
             memory.emplace(handOver, size);
             return memory->data();
         },
-        MaxChunkBytes);
-    Write(LoadedAnswer + std::to_string(memory->size()) + "\n");
+        kMaxChunkBytes);
+    Write(kLoadedAnswer + std::to_string(memory->size()) + "\n");
 }
 
 // Opens the closed archive afresh and compares the stored entry with the disk file, so that a
@@ -130,7 +130,7 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
 }
 
 void List(const std::string& archive) {
-    auto entries = MpqArchive::OpenForReading(archive).List({ScenarioEntry});
+    auto entries = MpqArchive::OpenForReading(archive).List({kScenarioEntry});
     for (const auto& e : entries) {
         char numbers[64];
         std::snprintf(numbers, sizeof numbers, "%u\t%u\t0x%08X\t", static_cast<unsigned>(e.size),
@@ -143,28 +143,28 @@ int Run(const std::vector<std::string>& args) {
     const auto is = [&](const char* command, std::size_t operands) {
         return !args.empty() && args[0] == command && args.size() == operands + 1;
     };
-    if (is(PingCommand, 0)) {
-        Write(ReadyAnswer);
-    } else if (is(HasCommand, 2)) {
+    if (is(kPingCommand, 0)) {
+        Write(kReadyAnswer);
+    } else if (is(kHasCommand, 2)) {
         Has(args[1], args[2]);
-    } else if (is(ReadCommand, 2)) {
+    } else if (is(kReadCommand, 2)) {
         Read(args[1], args[2]);
-    } else if (is(LoadCommand, 3)) {
+    } else if (is(kLoadCommand, 3)) {
         Load(args[1], args[2], args[3]);
-    } else if (is(AddCommand, 3)) {
+    } else if (is(kAddCommand, 3)) {
         Add(args[1], args[2], args[3]);
-    } else if (is(ListCommand, 1)) {
+    } else if (is(kListCommand, 1)) {
         List(args[1]);
     } else {
         std::fputs("Usage: tessary-archive-helper ping | has ARCHIVE ENTRY | read ARCHIVE ENTRY | "
                    "load ARCHIVE ENTRY HANDOVER | add ARCHIVE DISKFILE ENTRY | list ARCHIVE\n",
                    stderr);
-        return ExitUsage;
+        return kExitUsage;
     }
     if (std::fflush(stdout) != 0) {
         throw ArchiveFailure("Cannot write to standard output");
     }
-    return ExitOk;
+    return kExitOk;
 }
 
 } // namespace
@@ -200,5 +200,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
     }
-    return tessary::helper::ExitFailed;
+    return tessary::helper::kExitFailed;
 }

@@ -13,8 +13,8 @@ namespace tessary::helper {
 namespace {
 
 // Entries are read in pieces of this size, so reading never holds a whole entry in memory.
-constexpr DWORD ReadPieceSize = 64 * 1024;
-constexpr DWORD NewArchiveFileCount = 1024;
+constexpr DWORD kReadPieceSize = 64 * 1024;
+constexpr DWORD kNewArchiveFileCount = 1024;
 
 // The library reports its own codes beside the system's error numbers.
 std::string ErrorText(DWORD code) {
@@ -124,7 +124,7 @@ MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
 MpqArchive MpqArchive::Create(const std::string& path) {
     HANDLE handle = nullptr;
     if (!SFileCreateArchive(path.c_str(), MPQ_CREATE_ARCHIVE_V1 | MPQ_CREATE_LISTFILE,
-                            NewArchiveFileCount, &handle)) {
+                            kNewArchiveFileCount, &handle)) {
         Fail("Cannot create a new archive");
     }
     return MpqArchive(handle, true);
@@ -150,7 +150,7 @@ DWORD EntrySize(const OpenEntry& entry, const std::string& name, std::uint64_t l
         Fail("Cannot find the size of the entry " + Quoted(name));
     }
     if (size > largest) {
-        throw ArchiveFailure("The entry " + Quoted(name) + " is larger than the " + MaxChunkText +
+        throw ArchiveFailure("The entry " + Quoted(name) + " is larger than the " + kMaxChunkText +
                              " a scenario can hold");
     }
     return size;
@@ -174,10 +174,10 @@ void MpqArchive::ReadEntry(const std::string& name,
                            std::uint64_t largest) {
     OpenEntry entry(handle_, name);
     const DWORD size = EntrySize(entry, name, largest);
-    std::string piece(std::min(size, ReadPieceSize), '\0');
+    std::string piece(std::min(size, kReadPieceSize), '\0');
     DWORD left = size;
     while (left > 0) {
-        const DWORD wanted = std::min(left, ReadPieceSize);
+        const DWORD wanted = std::min(left, kReadPieceSize);
         ReadExactly(entry, name, piece.data(), wanted);
         sink(piece.data(), wanted);
         left -= wanted;
@@ -191,7 +191,7 @@ void MpqArchive::ReadWholeEntry(const std::string& name,
     const DWORD size = EntrySize(entry, name, largest);
     char* into = place(size);
     for (DWORD done = 0; done < size;) {
-        const DWORD wanted = std::min(size - done, ReadPieceSize);
+        const DWORD wanted = std::min(size - done, kReadPieceSize);
         ReadExactly(entry, name, into + done, wanted);
         done += wanted;
     }
@@ -237,7 +237,7 @@ void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) 
     if (GetLastError() != ERROR_DISK_FULL) {
         Fail("Cannot store the entry " + Quoted(name));
     }
-    const std::uint32_t grown = std::max<std::uint32_t>(MaxFileCount() * 2, NewArchiveFileCount);
+    const std::uint32_t grown = std::max<std::uint32_t>(MaxFileCount() * 2, kNewArchiveFileCount);
     if (!SFileSetMaxFileCount(handle_, grown)) {
         Fail("Cannot make room for the entry " + Quoted(name));
     }

@@ -1,3 +1,4 @@
+#include "cli/argument_parser.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -136,25 +137,15 @@ void PrintJson(const MapFit& fit, std::ostream& out) {
 } // namespace
 
 int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    Args files;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == "--json") {
-            json = true;
-        } else if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            err << "tessary-cli check: unknown option \"" << arg
-                << "\". Try tessary-cli check --help.\n";
-            return ExitUsage;
-        } else {
-            files.push_back(arg);
-        }
+    ParsedArgs parsed;
+    if (!ParseArguments("check", args, {}, parsed, err, {"--json"})) {
+        return kExitUsage;
     }
+    const bool json = parsed.flags.count("--json") != 0;
+    const Args& files = parsed.files;
     if (files.empty()) {
         err << "tessary-cli check: give one or more scenario files.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
 
     bool unreadable = false;
@@ -176,7 +167,7 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
     if (json) {
         out << "]\n";
     }
-    return unreadable ? ExitFileError : misfit ? ExitUsage : ExitOk;
+    return unreadable ? kExitFileError : misfit ? kExitUsage : kExitOk;
 }
 
 } // namespace tessary::cli

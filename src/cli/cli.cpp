@@ -29,19 +29,10 @@ const Command kCommands[] = {
      "Read MAP and write it back unchanged, to OUT when given (the kind follows OUT's ending:\n"
      "      \".chk\" gives a raw chunk file, anything else an archive).",
      RunSave},
-    {"fill", FillUsage, FillSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunFill(c.fs, c.mpq, a, o, e);
-     }},
-    {"resize", ResizeUsage, ResizeSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunResize(c.fs, c.mpq, a, o, e);
-     }},
-    {"repair", RepairUsage, RepairSummary,
-     [](CliContext& c, const Args& a, std::ostream& o, std::ostream& e) {
-         return RunRepair(c.fs, c.mpq, a, o, e);
-     }},
-    {"preview", PreviewUsage, PreviewSummary, RunPreview},
+    {"fill", kFillUsage, kFillSummary, RunFill},
+    {"resize", kResizeUsage, kResizeSummary, RunResize},
+    {"repair", kRepairUsage, kRepairSummary, RunRepair},
+    {"preview", kPreviewUsage, kPreviewSummary, RunPreview},
     {"check", "check [--json] MAP...",
      "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"
      "      size asks for. Exit status 0 when all fit, 1 when some need the repair, 2 when a\n"
@@ -68,15 +59,15 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     Args args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
         PrintHelp(err);
-        return ExitUsage;
+        return kExitUsage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintHelp(out);
-        return ExitOk;
+        return kExitOk;
     }
     if (args[0] == "--version") {
-        out << "tessary-cli " << version::Text << "\n";
-        return ExitOk;
+        out << "tessary-cli " << version::kText << "\n";
+        return kExitOk;
     }
     for (const Command& command : kCommands) {
         if (args[0] != command.name) {
@@ -89,7 +80,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
             }
             if (arg == "--help" || arg == "-h") {
                 out << "Usage: tessary-cli " << command.usage << "\n" << command.summary << "\n";
-                return ExitOk;
+                return kExitOk;
             }
         }
         PosixFileSystem fs;
@@ -102,12 +93,12 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         } catch (const std::bad_alloc&) {
             // The commands name the file themselves; this is for memory that ran out elsewhere.
             err << "tessary-cli " << command.name << ": there is not enough memory to finish.\n";
-            return ExitFileError;
+            return kExitFileError;
         }
     }
     err << "tessary-cli: unknown command \"" << PrintableName(args[0])
         << "\". Try tessary-cli --help.\n";
-    return ExitUsage;
+    return kExitUsage;
 }
 
 } // namespace tessary::cli

@@ -5,9 +5,9 @@
 namespace tessary::cli {
 
 // Exit statuses.
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitUsage = 1;     // a usage error or a value out of range
-inline constexpr int ExitFileError = 2; // a file could not be read or written; nothing changed
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 1;     // a usage error or a value out of range
+inline constexpr int kExitFileError = 2; // a file could not be read or written; nothing changed
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
 

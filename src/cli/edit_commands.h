@@ -1,14 +1,8 @@
 #pragma once
 
-#include "interfaces/archive_control.h"
-#include "interfaces/file_system.h"
-#include "isom/edit_isom.h"
-#include "isom/map_document.h"
+#include "cli/cli_context.h"
 
 #include <iosfwd>
-#include <map>
-#include <string>
-#include <vector>
 
 // The ISOM edits of a Save and the repair, run without a window through the same map document
 // code the map window uses. Each takes the arguments after the command's name and gives the
@@ -16,25 +10,25 @@
 // (nothing is written), 2 a file could not be read or written (nothing was changed).
 namespace tessary::cli {
 
-inline constexpr const char* FillUsage =
+inline constexpr const char* kFillUsage =
     "fill MAP [OUT] [--tile N] [--tile-flags N] [--border N] [--border-flags N]";
-inline constexpr const char* FillSummary =
+inline constexpr const char* kFillSummary =
     "Fill MAP's ISOM section with the two-byte value built from the four fill values (0 to 15;\n"
     "      defaults 1, 0, 0, 0), keeping its length, and save it (to OUT when given).";
 
-inline constexpr const char* ResizeUsage =
+inline constexpr const char* kResizeUsage =
     "resize MAP [OUT] --size WxH [--read-from X,Y] [--place-at X,Y] [--tile N] [--tile-flags N]\n"
     "      [--border N] [--border-flags N]";
-inline constexpr const char* ResizeSummary =
+inline constexpr const char* kResizeSummary =
     "Resize MAP's ISOM section to W x H (0 to 256 each), taking the old map from (X,Y) of\n"
     "      --read-from (up to MAP's size) and placing it at (X,Y) of --place-at (up to W, H);\n"
     "      new parts get the fill value. Save it (to OUT when given). The \"DIM \" section is\n"
     "      not changed.";
 
-inline constexpr const char* RepairUsage =
+inline constexpr const char* kRepairUsage =
     "repair ORIGINAL RESIZED [OUT] [--size WxH | --fill] [--tile N] [--tile-flags N] [--border N]\n"
     "      [--border-flags N]";
-inline constexpr const char* RepairSummary =
+inline constexpr const char* kRepairSummary =
     "After another editor resized ORIGINAL into RESIZED: put ORIGINAL's ISOM section, resized\n"
     "      to --size (by default RESIZED's size), into RESIZED's sections and save them to\n"
     "      RESIZED (to OUT when given). With --fill the section is filled with the fill value\n"
@@ -43,44 +37,23 @@ inline constexpr const char* RepairSummary =
 // The edit options of resize and fill, for commands that show an edit without saving it:
 // --fill ticks the fill box, --size asks for a resize (without it the size stays the map's own),
 // --read-from, --place-at and the four fill values as for resize.
-inline constexpr const char* EditOptionsUsage =
+inline constexpr const char* kEditOptionsUsage =
     "[--fill] [--size WxH] [--read-from X,Y] [--place-at X,Y] [--tile N] [--tile-flags N]\n"
     "      [--border N] [--border-flags N]";
 
-inline constexpr const char* PreviewUsage =
+inline constexpr const char* kPreviewUsage =
     "preview MAP OUT.png [--layer isom|tiles|result|all] [--scale N] [--fill] [--size WxH]\n"
     "      [--read-from X,Y] [--place-at X,Y] [--tile N] [--tile-flags N] [--border N]\n"
     "      [--border-flags N]";
-inline constexpr const char* PreviewSummary =
+inline constexpr const char* kPreviewSummary =
     "Draw MAP's terrain as a PNG picture at N pixels per tile (1 to 8, default 2): the ISOM\n"
     "      section (isom), the ISOM section as the edit of the options would save it (result;\n"
     "      fill parts lighter, the kept terrain outlined), the tiles (tiles), or all three side "
     "by\n"
     "      side (all, the default). MAP is not changed.";
 
-struct EditOptions {
-    std::vector<std::string> files;
-    std::map<std::string, std::string> options; // the command's own options, by name
-    IsomEditParams params;
-    bool sized = false;
-    bool readFrom = false;
-    std::string readFromX, readFromY;
-};
-
-// Parses the edit options and `ownOptions` (each "--name VALUE"); says what is wrong on `err`.
-bool ParseEditOptions(const std::string& command, const std::vector<std::string>& args,
-                      const std::vector<std::string>& ownOptions, EditOptions& parsed,
-                      std::ostream& err);
-// Once the map is read: the size boxes take the map's size unless --size gave one, and
-// --read-from is held to the map's size, as the boxes would be.
-bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditOptions& parsed,
-                       std::ostream& err);
-
-int RunFill(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-            std::ostream& out, std::ostream& err);
-int RunResize(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-              std::ostream& out, std::ostream& err);
-int RunRepair(FileSystem& fs, ArchiveControl& mpq, const std::vector<std::string>& args,
-              std::ostream& out, std::ostream& err);
+int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
+int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
 
 } // namespace tessary::cli

@@ -1,3 +1,4 @@
+#include "cli/argument_parser.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -75,28 +76,17 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
 } // namespace
 
 int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    std::vector<std::string> paths;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (optionsEnded) {
-            paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            err << "tessary-cli info: unknown option \"" << PrintableName(arg) << "\".\n";
-            return ExitUsage;
-        } else {
-            paths.push_back(arg);
-        }
+    ParsedArgs parsed;
+    if (!ParseArguments("info", args, {}, parsed, err, {"--json"})) {
+        return kExitUsage;
     }
+    const bool json = parsed.flags.count("--json") != 0;
+    const Args& paths = parsed.files;
     if (paths.empty()) {
         err << "tessary-cli info: give at least one scenario file.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
-    int status = ExitOk;
+    int status = kExitOk;
     bool firstJson = true;
     if (json) {
         out << "[\n";
@@ -107,7 +97,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         MapDocument doc(context.fs, context.mpq, path);
         if (const Status loaded = doc.LoadMap(); !loaded) {
             err << PrintableName(loaded.reason()) << "\n";
-            status = ExitFileError;
+            status = kExitFileError;
             continue;
         }
         info.width = doc.MapWid;

@@ -1,3 +1,4 @@
+#include "cli/argument_parser.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 #include "cli/edit_commands.h"
@@ -15,7 +16,8 @@ namespace tessary::cli {
 namespace {
 
 bool ReadScale(const std::string& text, int& scale) {
-    if (text.size() != 1 || text[0] < '0' + MinPixelsPerTile || text[0] > '0' + MaxPixelsPerTile) {
+    if (text.size() != 1 || text[0] < '0' + kMinPixelsPerTile ||
+        text[0] > '0' + kMaxPixelsPerTile) {
         return false;
     }
     scale = text[0] - '0';
@@ -27,11 +29,11 @@ bool ReadScale(const std::string& text, int& scale) {
 int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
     EditOptions parsed;
     if (!ParseEditOptions("preview", args, {"--layer", "--scale"}, parsed, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
     if (parsed.files.size() != 2) {
         err << "tessary-cli preview: give one scenario file and the PNG file to write.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     std::string layer = "all";
     if (const auto found = parsed.options.find("--layer"); found != parsed.options.end()) {
@@ -40,15 +42,15 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
     if (layer != "all" && layer != "isom" && layer != "tiles" && layer != "result") {
         err << "tessary-cli preview: --layer must be isom, tiles, result or all, not \"" << layer
             << "\".\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     int scale = 2;
     if (const auto found = parsed.options.find("--scale");
         found != parsed.options.end() && !ReadScale(found->second, scale)) {
         err << "tessary-cli preview: --scale must be a whole number of pixels per tile from "
-            << MinPixelsPerTile << " to " << MaxPixelsPerTile << ", not \"" << found->second
+            << kMinPixelsPerTile << " to " << kMaxPixelsPerTile << ", not \"" << found->second
             << "\".\n";
-        return ExitUsage;
+        return kExitUsage;
     }
 
     const std::string& source = parsed.files[0];
@@ -56,10 +58,10 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
     MapDocument doc(context.fs, context.mpq, source);
     if (const Status loaded = doc.LoadMap(); !loaded) {
         err << loaded.reason() << "\n";
-        return ExitFileError;
+        return kExitFileError;
     }
     if (!FinishEditOptions("preview", doc, parsed, err)) {
-        return ExitUsage;
+        return kExitUsage;
     }
 
     const TerrainPictures pictures = RenderTerrain(doc, parsed.params, scale);
@@ -71,17 +73,17 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
     if (png.empty()) {
         err << "Could not write \"" << target
             << "\": there was not the memory to compress the picture. Nothing was written.\n";
-        return ExitFileError;
+        return kExitFileError;
     }
     if (const Status written = ReplaceFileSafely(context.fs, target, png); !written) {
         err << "Could not write the picture \"" << target << "\": " << written.reason()
             << ". Any file there was left as it was.\n";
-        return ExitFileError;
+        return kExitFileError;
     }
     out << "Wrote the " << (layer == "all" ? "three pictures" : layer + " picture") << " of \""
         << source << "\" (" << image.Width() << " x " << image.Height() << " pixels, " << scale
         << " per tile) to \"" << target << "\".\n";
-    return ExitOk;
+    return kExitOk;
 }
 
 } // namespace tessary::cli

@@ -1,3 +1,4 @@
+#include "cli/argument_parser.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -11,21 +12,14 @@
 namespace tessary::cli {
 
 int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
-    // After "--" every argument is a file, even one that starts with "-".
-    Args files;
-    bool optionsEnded = false;
-    bool usage = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else {
-            usage = usage || (!optionsEnded && files.empty() && !arg.empty() && arg[0] == '-');
-            files.push_back(arg);
-        }
+    ParsedArgs parsed;
+    if (!ParseArguments("save", args, {}, parsed, err)) {
+        return kExitUsage;
     }
-    if (usage || files.empty() || files.size() > 2 || files[0].empty()) {
+    const Args& files = parsed.files;
+    if (files.empty() || files.size() > 2 || files[0].empty()) {
         err << "tessary-cli save: give one scenario file and, optionally, where to save it.\n";
-        return ExitUsage;
+        return kExitUsage;
     }
     const std::string& source = files[0];
     const std::string& target = files.size() == 2 ? files[1] : source;
@@ -33,23 +27,23 @@ int RunSave(CliContext& context, const Args& args, std::ostream& out, std::ostre
     bool read = false;
     try {
         const ReadResult reading = ReadSects(context.fs, context.mpq, source, sects);
-        if (reading.outcome != ReadOutcome::Read) {
+        if (!reading.status) {
             err << PrintableName(reading.status.reason()) << "\n";
-            return ExitFileError;
+            return kExitFileError;
         }
         read = true;
         if (const Status written = WriteSects(context.fs, context.mpq, target, sects); !written) {
             err << PrintableName(written.reason()) << "\n";
-            return ExitFileError;
+            return kExitFileError;
         }
     } catch (const std::bad_alloc&) {
         err << PrintableName(
                    (read ? NotEnoughMemoryToSave(target) : NotEnoughMemoryToOpen(source)).reason())
             << "\n";
-        return ExitFileError;
+        return kExitFileError;
     }
     out << "Saved \"" << PrintableName(target) << "\".\n";
-    return ExitOk;
+    return kExitOk;
 }
 
 } // namespace tessary::cli

@@ -23,10 +23,10 @@ bool IsZeroValue(std::string_view text) {
 // Keeps every position inside the text, whatever the caller handed in.
 NumberBoxState Normalised(const NumberBoxState& state) {
     NumberBoxState s = state;
-    const std::size_t length = s.Text.size();
-    s.Caret = std::min(s.Caret, length);
-    s.SelectionStart = std::min(s.SelectionStart, length);
-    s.SelectionLength = std::min(s.SelectionLength, length - s.SelectionStart);
+    const std::size_t length = s.text.size();
+    s.caret = std::min(s.caret, length);
+    s.selectionStart = std::min(s.selectionStart, length);
+    s.selectionLength = std::min(s.selectionLength, length - s.selectionStart);
     return s;
 }
 
@@ -37,8 +37,8 @@ std::size_t DigitsBefore(std::string_view text, std::size_t position) {
 
 NumberBoxState WithCaretAtEnd(std::string text) {
     NumberBoxState s;
-    s.Caret = text.size();
-    s.Text = std::move(text);
+    s.caret = text.size();
+    s.text = std::move(text);
     return s;
 }
 
@@ -78,24 +78,24 @@ std::uint32_t DigitValue(std::string_view digits) {
 NumberBoxState ApplyChangeRule(const NumberBoxState& state, std::string_view limitText) {
     const NumberBoxState s = Normalised(state);
     NumberBoxState out;
-    out.Text = DigitsOnly(s.Text);
-    if (out.Text.size() == s.Text.size()) {
+    out.text = DigitsOnly(s.text);
+    if (out.text.size() == s.text.size()) {
         out = s; // nothing to remove: caret and selection stay
     } else {
-        out.Caret = DigitsBefore(s.Text, s.Caret);
-        out.SelectionStart = DigitsBefore(s.Text, s.SelectionStart);
-        out.SelectionLength =
-            DigitsBefore(s.Text, s.SelectionStart + s.SelectionLength) - out.SelectionStart;
+        out.caret = DigitsBefore(s.text, s.caret);
+        out.selectionStart = DigitsBefore(s.text, s.selectionStart);
+        out.selectionLength =
+            DigitsBefore(s.text, s.selectionStart + s.selectionLength) - out.selectionStart;
     }
 
-    if (out.Text.empty()) {
+    if (out.text.empty()) {
         return WithCaretAtEnd("0");
     }
     std::string limit = DigitsOnly(limitText);
     if (limit.empty()) {
         limit = "0";
     }
-    if (CompareDigitValues(out.Text, limit) > 0) {
+    if (CompareDigitValues(out.text, limit) > 0) {
         return WithCaretAtEnd(std::move(limit));
     }
     return out;
@@ -108,26 +108,26 @@ KeyRuleResult ApplyKeyRule(const NumberBoxState& state, char32_t character,
         return {s, true};
     }
 
-    if (IsDigit(character) && IsZeroValue(s.Text)) {
+    if (IsDigit(character) && IsZeroValue(s.text)) {
         NumberBoxState replaced = ApplyChangeRule(
             WithCaretAtEnd(std::string(1, static_cast<char>(character))), limitText);
-        replaced.Caret = std::min<std::size_t>(1, replaced.Text.size());
+        replaced.caret = std::min<std::size_t>(1, replaced.text.size());
         return {replaced, true};
     }
 
     NumberBoxState edited = s;
-    if (s.SelectionLength > 0) {
-        edited.Text.erase(s.SelectionStart, s.SelectionLength);
-        edited.Caret = s.SelectionStart;
-    } else if (character == kBackspaceCharacter && s.Caret > 0) {
-        edited.Text.erase(s.Caret - 1, 1);
-        edited.Caret = s.Caret - 1;
+    if (s.selectionLength > 0) {
+        edited.text.erase(s.selectionStart, s.selectionLength);
+        edited.caret = s.selectionStart;
+    } else if (character == kBackspaceCharacter && s.caret > 0) {
+        edited.text.erase(s.caret - 1, 1);
+        edited.caret = s.caret - 1;
     }
-    edited.SelectionStart = 0;
-    edited.SelectionLength = 0;
+    edited.selectionStart = 0;
+    edited.selectionLength = 0;
     if (IsDigit(character)) {
-        edited.Text.insert(edited.Caret, 1, static_cast<char>(character));
-        ++edited.Caret;
+        edited.text.insert(edited.caret, 1, static_cast<char>(character));
+        ++edited.caret;
     }
     return {ApplyChangeRule(edited, limitText), false};
 }

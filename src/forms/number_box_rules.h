@@ -12,15 +12,15 @@ namespace tessary {
 
 // A box's text with its caret and selection; positions count characters from 0.
 struct NumberBoxState {
-    std::string Text;
-    std::size_t Caret = 0;
-    std::size_t SelectionStart = 0;
-    std::size_t SelectionLength = 0;
+    std::string text;
+    std::size_t caret = 0;
+    std::size_t selectionStart = 0;
+    std::size_t selectionLength = 0;
 };
 
 struct KeyRuleResult {
-    NumberBoxState State;   // the box after the key, the change rule included
-    bool Discarded = false; // the character was swallowed instead of taking its usual effect
+    NumberBoxState state;   // the box after the key, the change rule included
+    bool discarded = false; // the character was swallowed instead of taking its usual effect
 };
 
 inline constexpr char32_t kBackspaceCharacter = 8;

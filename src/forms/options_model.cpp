@@ -39,9 +39,9 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     // One batch: the store waits for its lock once, and stores all of it or none.
     std::vector<RegChange> changes{
         CreateRegKeyChange(SettingsKey),
-        SetRegValueChange(SettingsValuePath(CaldrunValueName), dialogFileName),
-        SetRegValueChange(SettingsValuePath(StartupPathTypeValueName), NumToBytes(selected_, 0, 4),
-                          REG_DWORD_TYPE),
+        SetRegValueChange(SettingsValuePath(kCaldrunValueName), dialogFileName),
+        SetRegValueChange(SettingsValuePath(kStartupPathTypeValueName), NumToBytes(selected_, 0, 4),
+                          kRegDword),
     };
     // The typed text stays for a user-defined folder; the others are found afresh.
     if (selected_ != UserDefinedFolder) {
@@ -49,13 +49,14 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     }
     const bool isFolder = fileSystem_.IsFolder(WithTrailingSeparator(folderText_));
     if (isFolder) {
-        changes.push_back(SetRegValueChange(SettingsValuePath(StartupPathValueName), folderText_));
+        changes.push_back(SetRegValueChange(SettingsValuePath(kStartupPathValueName), folderText_));
     }
     const Status stored = registry_.Apply(changes);
     if (isFolder) {
         // Unlike start-up, the drive stays: a folder on another drive becomes that drive's
-        // current folder only.
-        environment_.ChangeFolder(folderText_);
+        // current folder only. The settings are stored either way; a folder that cannot be
+        // entered is reported by the next start-up, which is where it matters.
+        (void)environment_.ChangeFolder(folderText_);
     }
     return stored;
 }

@@ -11,8 +11,8 @@
 namespace tessary {
 
 // What the file dialog is set to when the Options dialog looks for the editor.
-inline constexpr std::uint32_t FindCaldrunFlags = 0x1006;
-inline constexpr const char* FindCaldrunFilter = "Caldrun.exe|*.exe|All Files (*.*)|*.*";
+inline constexpr std::uint32_t kFindCaldrunFlags = 0x1006;
+inline constexpr const char* kFindCaldrunFilter = "Caldrun.exe|*.exe|All Files (*.*)|*.*";
 
 // The decisions of the Options dialog; the dialog feeds it the user's actions and shows its
 // state. While the dialog is open the file dialog's file name holds the editor's path; the

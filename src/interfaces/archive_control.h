@@ -10,7 +10,7 @@
 namespace tessary {
 
 // The name of the chunk data inside a scenario archive.
-inline constexpr const char* ScenarioEntry = "staredit\\scenario.chk";
+inline constexpr const char* kScenarioEntry = "staredit\\scenario.chk";
 
 // The MPQ archive control shared by every map window. Each operation either succeeds or
 // reports why it failed; none may end the program.

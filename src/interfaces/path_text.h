@@ -5,17 +5,17 @@
 namespace tessary {
 
 #ifdef _WIN32
-inline constexpr char PathSeparator = '\\';
+inline constexpr char kPathSeparator = '\\';
 #else
-inline constexpr char PathSeparator = '/';
+inline constexpr char kPathSeparator = '/';
 #endif
 
 // The folder with a separator appended unless it already ends in one.
 inline std::string WithTrailingSeparator(const std::string& folder) {
-    if (!folder.empty() && (folder.back() == PathSeparator || folder.back() == '/')) {
+    if (!folder.empty() && (folder.back() == kPathSeparator || folder.back() == '/')) {
         return folder;
     }
-    return folder + PathSeparator;
+    return folder + kPathSeparator;
 }
 
 // A folder joined with a file or folder name: one separator between them, never two.

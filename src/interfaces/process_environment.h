@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interfaces/status.h"
+
 #include <string>
 
 namespace tessary {
@@ -11,8 +13,8 @@ public:
     // The folder that holds the running executable.
     virtual std::string ApplicationFolder() const = 0;
     virtual std::string WorkingFolder() const = 0;
-    // Changes the working folder; false when it cannot be changed.
-    virtual bool ChangeFolder(const std::string& folder) = 0;
+    // Changes the working folder; a failure carries the system's reason.
+    virtual Status ChangeFolder(const std::string& folder) = 0;
     // Makes `drive` the current drive; does nothing where there are no drives.
     virtual void ChangeDrive(char drive) = 0;
 };

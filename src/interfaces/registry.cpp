@@ -6,7 +6,7 @@ Status Registry::Apply(const std::vector<RegChange>& changes) {
     for (const RegChange& change : changes) {
         if (change.kind == RegChange::Kind::CreateKey) {
             const RegHandle key =
-                CreateKey(change.root, change.keyPath, KeyCreateSubKey | KeySetValue);
+                CreateKey(change.root, change.keyPath, kKeyCreateSubKey | kKeySetValue);
             if (key == 0) {
                 return Status::Fail("the registry key \"" + change.keyPath +
                                     "\" could not be created");
@@ -14,7 +14,7 @@ Status Registry::Apply(const std::vector<RegChange>& changes) {
             CloseKey(key);
             continue;
         }
-        const RegHandle key = OpenKey(change.root, change.keyPath, KeySetValue);
+        const RegHandle key = OpenKey(change.root, change.keyPath, kKeySetValue);
         if (key == 0) {
             continue;
         }

@@ -22,12 +22,12 @@ enum class RegRoot {
 
 using RegHandle = std::uint64_t; // 0 is "no key"
 
-inline constexpr std::uint32_t REG_SZ_TYPE = 1;
-inline constexpr std::uint32_t REG_DWORD_TYPE = 4;
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegDword = 4;
 
-inline constexpr std::uint32_t KeyQueryValue = 0x0001;
-inline constexpr std::uint32_t KeySetValue = 0x0002;
-inline constexpr std::uint32_t KeyCreateSubKey = 0x0004;
+inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
+inline constexpr std::uint32_t kKeySetValue = 0x0002;
+inline constexpr std::uint32_t kKeyCreateSubKey = 0x0004;
 
 // One step of a batch of changes: a key to create with every missing level above it, or a
 // value to store into a key that exists (a value for a missing key is left out).

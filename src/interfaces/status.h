@@ -7,7 +7,7 @@ namespace tessary {
 
 // The outcome of an operation that can fail. A failure carries one sentence-ready reason
 // (usually the system's error text), which callers turn into a message naming the file.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status Ok() { return {}; }

@@ -83,8 +83,8 @@ std::string ResizeShifted(const std::string& data, const ResizeTarget& t, const 
     const std::uint64_t oldEntries = EntriesPerRow(t.oldWidth);
     const std::uint64_t newEntries = EntriesPerRow(t.newWidth);
     const std::uint64_t entriesPresent = data.size() / kEntryBytes;
-    const std::int64_t rowShift = static_cast<std::int64_t>(p.Y1) - p.Y2;
-    const std::int64_t entryShift = static_cast<std::int64_t>(p.X1 / 2) - p.X2 / 2;
+    const std::int64_t rowShift = static_cast<std::int64_t>(p.readFromY) - p.placeAtY;
+    const std::int64_t entryShift = static_cast<std::int64_t>(p.readFromX / 2) - p.placeAtX / 2;
     const std::string fillEntry = pattern + pattern + pattern + pattern;
 
     std::string out;
@@ -123,8 +123,8 @@ std::string ResizeShifted(const std::string& data, const ResizeTarget& t, const 
 std::string IsomFill(const IsomEditParams& params) {
     const auto nibble = [](std::uint32_t value) { return std::min(value, kMaxFillNibble); };
     std::string pattern(2, '\0');
-    pattern[0] = static_cast<char>(nibble(params.itFlags) + 16 * nibble(params.iTile));
-    pattern[1] = static_cast<char>(nibble(params.iBorder) + 16 * nibble(params.ibFlags));
+    pattern[0] = static_cast<char>(nibble(params.tileFlags) + 16 * nibble(params.tile));
+    pattern[1] = static_cast<char>(nibble(params.border) + 16 * nibble(params.borderFlags));
     return pattern;
 }
 
@@ -137,27 +137,28 @@ std::string IsomFill(const IsomEditParams& params) {
 void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params) {
     const std::string pattern = IsomFill(params);
 
-    if (params.UseNewIsom) {
+    if (params.fill) {
         std::string filled;
         AppendFill(filled, isom.Data.size(), pattern);
         isom.Data = std::move(filled); // the length, and so Size, stays
         return;
     }
 
-    const std::uint32_t newWidth = std::min(params.NewWid, kMaxSize);
-    const std::uint32_t newHeight = std::min(params.NewHei, kMaxSize);
-    if (newWidth == layout.Width && newHeight == layout.Height) {
+    const std::uint32_t newWidth = std::min(params.newWidth, kMaxSize);
+    const std::uint32_t newHeight = std::min(params.newHeight, kMaxSize);
+    if (newWidth == layout.width && newHeight == layout.height) {
         return; // the offsets alone never edit
     }
 
-    const ResizeTarget target{layout.Width, layout.Height, newWidth, newHeight};
-    const bool shifted = params.X1 != 0 || params.Y1 != 0 || params.X2 != 0 || params.Y2 != 0;
+    const ResizeTarget target{layout.width, layout.height, newWidth, newHeight};
+    const bool shifted = params.readFromX != 0 || params.readFromY != 0 || params.placeAtX != 0 ||
+                         params.placeAtY != 0;
     std::string resized = shifted ? ResizeShifted(isom.Data, target, params, pattern)
                                   : ResizeInPlace(isom.Data, target, pattern);
     isom.Size = static_cast<std::int32_t>(resized.size());
     isom.Data = std::move(resized);
-    layout.Width = newWidth;
-    layout.Height = newHeight;
+    layout.width = newWidth;
+    layout.height = newHeight;
 }
 
 } // namespace tessary

@@ -9,17 +9,17 @@ namespace tessary {
 
 // What the map window's boxes say, read when an edit runs.
 struct IsomEditParams {
-    bool UseNewIsom = false;
-    std::uint32_t NewWid = 0, NewHei = 0;                           // 0..256
-    std::uint32_t X1 = 0, Y1 = 0;                                   // "Read from"
-    std::uint32_t X2 = 0, Y2 = 0;                                   // "Place at"
-    std::uint32_t itFlags = 0, iTile = 1, iBorder = 0, ibFlags = 0; // 0..15
+    bool fill = false;                          // "Fill ISOM section with new isometric data"
+    std::uint32_t newWidth = 0, newHeight = 0;  // 0..256
+    std::uint32_t readFromX = 0, readFromY = 0; // "Read from"
+    std::uint32_t placeAtX = 0, placeAtY = 0;   // "Place at"
+    std::uint32_t tileFlags = 0, tile = 1, border = 0, borderFlags = 0; // 0..15
 };
 
 // The width and height whose row layout the ISOM data in memory has.
 struct IsomLayout {
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
 };
 
 // The two-byte fill value built from the four fill boxes.

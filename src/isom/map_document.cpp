@@ -28,7 +28,7 @@ Status MapDocument::WriteSects(const std::string& FileName) {
 Status MapDocument::LoadMap() {
     try {
         const ReadResult read = ReadSects(caption_);
-        if (read.outcome != ReadOutcome::Read) {
+        if (!read.status) {
             return read.status;
         }
         readLength_ = read.chunkLength;
@@ -36,8 +36,8 @@ Status MapDocument::LoadMap() {
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToOpen(caption_);
     }
-    MapWid = static_cast<std::int32_t>(layout_.Width);
-    MapHei = static_cast<std::int32_t>(layout_.Height);
+    MapWid = static_cast<std::int32_t>(layout_.width);
+    MapHei = static_cast<std::int32_t>(layout_.height);
     return Status::Ok();
 }
 
@@ -75,11 +75,12 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
     // Read into a fresh list so that a file that cannot be read leaves this one untouched.
     SectionList reread;
     const ReadResult reading = tessary::ReadSects(fs_, mpq_, changedFile, reread);
-    if (reading.outcome == ReadOutcome::Failed) {
+    // An archive without the scenario entry is written with the sections held here.
+    if (!reading.status && !reading.noScenarioEntry) {
         return reading.status;
     }
     read = true;
-    if (reading.outcome == ReadOutcome::Read) {
+    if (reading.status) {
         sects_ = std::move(reread);
     }
 
@@ -92,10 +93,10 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
     } else {
         // Nothing to put back: the file's own ISOM keeps the layout of its "DIM ", and only a
         // fill applies.
-        if (reading.outcome == ReadOutcome::Read) {
+        if (reading.status) {
             layout_ = DimLayout();
         }
-        if (params.UseNewIsom) {
+        if (params.fill) {
             EditIsom(sects_.Find(kIsom), layout_, params);
         }
     }

@@ -19,7 +19,7 @@ namespace tessary {
 namespace {
 
 // A reason longer than this is not a sentence the helper wrote; it is cut there.
-constexpr std::size_t MaxReasonLength = 500;
+constexpr std::size_t kMaxReasonLength = 500;
 
 std::string DurationText(std::chrono::milliseconds time) {
     const auto ms = time.count();
@@ -32,8 +32,8 @@ std::string DurationText(std::chrono::milliseconds time) {
 
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find_first_of("\r\n"));
-    if (line.size() > MaxReasonLength) {
-        line.resize(MaxReasonLength);
+    if (line.size() > kMaxReasonLength) {
+        line.resize(kMaxReasonLength);
     }
     return line;
 }
@@ -111,11 +111,11 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessLimits limits;
     limits.timeout = timeout_;
-    limits.maxOutputBytes = MaxChunkBytes;
+    limits.maxOutputBytes = kMaxChunkBytes;
     ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits, passed);
     switch (run.outcome) {
     case Outcome::Exited:
-        if (run.exitCode == helper::ExitOk) {
+        if (run.exitCode == helper::kExitOk) {
             output = std::move(run.standardOutput);
             return Status::Ok();
         }
@@ -132,7 +132,7 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
                             "; the archive is probably damaged");
     case Outcome::OutputTooLarge:
         return Status::Fail(std::string("The archive's scenario data is larger than the ") +
-                            MaxChunkText + " a scenario can hold");
+                            kMaxChunkText + " a scenario can hold");
     case Outcome::NotStarted:
         return Status::Fail("The archive helper " + helperPath_ + " cannot be started (" +
                             run.error + ")");
@@ -144,8 +144,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
 
 bool ProcessArchiveControl::ArchiveReady() {
     std::string answer;
-    Status status = Run({helper::PingCommand}, answer);
-    if (status && answer != helper::ReadyAnswer) {
+    Status status = Run({helper::kPingCommand}, answer);
+    if (status && answer != helper::kReadyAnswer) {
         status = NotUnderstood();
     }
     notReadyReason_ = status ? std::string() : status.reason();
@@ -159,11 +159,12 @@ std::int32_t ProcessArchiveControl::ArchiveError() {
 Status ProcessArchiveControl::ArchiveHasFile(const std::string& archive, const std::string& entry,
                                              bool& has) {
     std::string answer;
-    if (Status status = Run({helper::HasCommand, PlainFileName(archive), entry}, answer); !status) {
+    if (Status status = Run({helper::kHasCommand, PlainFileName(archive), entry}, answer);
+        !status) {
         return status;
     }
-    if (answer == helper::YesAnswer || answer == helper::NoAnswer) {
-        has = answer == helper::YesAnswer;
+    if (answer == helper::kYesAnswer || answer == helper::kNoAnswer) {
+        has = answer == helper::kYesAnswer;
         return Status::Ok();
     }
     return NotUnderstood();
@@ -173,7 +174,7 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
                                               std::int32_t first, std::int32_t count,
                                               std::string& bytes) {
     std::string content;
-    if (Status status = Run({helper::ReadCommand, PlainFileName(archive), entry}, content);
+    if (Status status = Run({helper::kReadCommand, PlainFileName(archive), entry}, content);
         !status) {
         return status;
     }
@@ -199,16 +200,16 @@ ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
     EntryHandOver* const handOver = handOver_.get();
     std::string answer;
     if (Status status =
-            Run({helper::LoadCommand, PlainFileName(archive), entry, handOver->ChildName()}, answer,
+            Run({helper::kLoadCommand, PlainFileName(archive), entry, handOver->ChildName()}, answer,
                 handOver->Handle());
         !status) {
         return status;
     }
-    if (answer == helper::NoAnswer) {
+    if (answer == helper::kNoAnswer) {
         has = false;
         return Status::Ok();
     }
-    const std::string_view loaded = helper::LoadedAnswer;
+    const std::string_view loaded = helper::kLoadedAnswer;
     std::uint32_t size = 0;
     if (answer.size() < loaded.size() + 2 || answer.compare(0, loaded.size(), loaded) != 0 ||
         answer.back() != '\n' ||
@@ -217,7 +218,7 @@ ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
             size)) {
         return NotUnderstood();
     }
-    if (Status status = handOver->Use(size, MaxChunkBytes, use); !status) {
+    if (Status status = handOver->Use(size, kMaxChunkBytes, use); !status) {
         return status;
     }
     has = true;
@@ -228,14 +229,14 @@ Status ProcessArchiveControl::ArchiveAddFile(const std::string& archive,
                                              const std::string& diskFile, const std::string& entry,
                                              std::int32_t) {
     std::string ignored;
-    return Run({helper::AddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
+    return Run({helper::kAddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
                ignored);
 }
 
 Status ProcessArchiveControl::ListEntries(const std::string& archive,
                                           std::vector<ArchiveEntryInfo>& entries) {
     std::string listing;
-    if (Status status = Run({helper::ListCommand, PlainFileName(archive)}, listing); !status) {
+    if (Status status = Run({helper::kListCommand, PlainFileName(archive)}, listing); !status) {
         return status;
     }
     std::vector<ArchiveEntryInfo> parsed;

@@ -26,10 +26,10 @@ class EntryHandOver;
 
 class ProcessArchiveControl : public ArchiveControl {
 public:
-    static constexpr std::chrono::milliseconds DefaultTimeout{60000};
+    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
     explicit ProcessArchiveControl(std::string helperPath,
-                                   std::chrono::milliseconds timeout = DefaultTimeout);
+                                   std::chrono::milliseconds timeout = kDefaultTimeout);
     ~ProcessArchiveControl() override;
 
     // The helper's path beside the program in `applicationFolder`.

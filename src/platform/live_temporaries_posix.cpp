@@ -19,10 +19,10 @@ struct Slot {
     int lockFd = -1;
 };
 
-constexpr std::size_t SlotCount = 64;
-std::array<Slot, SlotCount> slots;
+constexpr std::size_t kSlotCount = 64;
+std::array<Slot, kSlotCount> slots;
 std::mutex slotsMutex;
-constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void RemoveLiveTemporariesAndEnd(int signal) {
     for (Slot& slot : slots) {
@@ -36,7 +36,7 @@ extern "C" void RemoveLiveTemporariesAndEnd(int signal) {
 }
 
 void InstallHandlers() {
-    for (const int signal : EndingSignals) {
+    for (const int signal : kEndingSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
             (current.sa_flags & SA_SIGINFO) != 0) {
@@ -45,7 +45,7 @@ void InstallHandlers() {
         struct sigaction action {};
         action.sa_handler = RemoveLiveTemporariesAndEnd;
         sigemptyset(&action.sa_mask);
-        for (const int other : EndingSignals) {
+        for (const int other : kEndingSignals) {
             sigaddset(&action.sa_mask, other);
         }
         action.sa_flags = SA_RESETHAND;

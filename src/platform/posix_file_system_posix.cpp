@@ -25,7 +25,7 @@ Status FromErrno(int error) {
 
 // How long a save waits for another save into the same folder to finish. Longer than one run
 // of the archive helper may take, so a waiting save fails only when the other one hangs.
-constexpr std::chrono::seconds FolderLockWait{90};
+constexpr std::chrono::seconds kFolderLockWait{90};
 
 // Why a file of this kind is neither read nor replaced; empty for a regular file.
 std::string NotRegularReason(mode_t mode) {
@@ -253,7 +253,7 @@ Status PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<Fi
     if (fd < 0) {
         return Status::Ok(); // a folder we cannot open is reported by the steps that need it
     }
-    const auto deadline = std::chrono::steady_clock::now() + FolderLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + kFolderLockWait;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             ::close(fd); // no locks on this file system: saves are not serialised there
@@ -262,7 +262,7 @@ Status PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<Fi
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
             return Status::Fail("another save into its folder did not finish within " +
-                                std::to_string(FolderLockWait.count()) + " seconds");
+                                std::to_string(kFolderLockWait.count()) + " seconds");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

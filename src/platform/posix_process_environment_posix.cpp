@@ -1,7 +1,6 @@
 #include "platform/posix_process_environment.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace tessary {
 
@@ -20,8 +19,13 @@ std::string PosixProcessEnvironment::WorkingFolder() const {
     return ec ? std::string() : cwd.string();
 }
 
-bool PosixProcessEnvironment::ChangeFolder(const std::string& folder) {
-    return !folder.empty() && ::chdir(folder.c_str()) == 0;
+Status PosixProcessEnvironment::ChangeFolder(const std::string& folder) {
+    if (folder.empty()) {
+        return Status::Fail("no folder was given");
+    }
+    std::error_code ec;
+    std::filesystem::current_path(folder, ec);
+    return ec ? Status::Fail(ec.message()) : Status::Ok();
 }
 
 void PosixProcessEnvironment::ChangeDrive(char) {}

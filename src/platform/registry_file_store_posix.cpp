@@ -234,7 +234,8 @@ Status KeepBackup(const std::string& path, const std::string& bytes, std::string
             return Status::Fail("the damaged settings file " + Quoted(path) +
                                 " could not be kept as " + Quoted(name) + ": " + SystemText(error));
         }
-        PosixFileSystem().SyncFolder(FolderOf(path));
+        // The copy is complete; a folder that cannot be synced does not undo that.
+        (void)PosixFileSystem().SyncFolder(FolderOf(path));
         kept = name;
         return Status::Ok();
     }
@@ -457,7 +458,7 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
     type = 0;
     size = 0;
     const auto opened = opened_.find(key);
-    if (opened == opened_.end() || (opened->second.access & KeyQueryValue) == 0) {
+    if (opened == opened_.end() || (opened->second.access & kKeyQueryValue) == 0) {
         return false;
     }
     const Snapshot snapshot = Read();
@@ -477,7 +478,7 @@ bool RegistryFileStore::QueryValue(RegHandle key, const std::string& name, std::
 bool RegistryFileStore::SetValue(RegHandle key, const std::string& name, std::uint32_t type,
                                  const std::string& data) {
     const auto opened = opened_.find(key);
-    if (opened == opened_.end() || (opened->second.access & KeySetValue) == 0) {
+    if (opened == opened_.end() || (opened->second.access & kKeySetValue) == 0) {
         return false;
     }
     const OpenedKey target = opened->second;

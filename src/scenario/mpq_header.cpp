@@ -41,9 +41,9 @@ std::int32_t FindMpqHeader(FileSystem& fs, const std::string& path) {
     }
     const std::uint64_t length = file->Length();
     std::string window;
-    window.reserve(MpqWindowSize);
-    for (std::uint64_t start = 0; start < length; start += MpqSearchStep) {
-        if (!file->ReadAt(start, MpqWindowSize, window) || window.empty()) {
+    window.reserve(kMpqWindowSize);
+    for (std::uint64_t start = 0; start < length; start += kMpqSearchStep) {
+        if (!file->ReadAt(start, kMpqWindowSize, window) || window.empty()) {
             return -1;
         }
         const std::int64_t found = FindMpqHeaderInWindow(window);

@@ -7,9 +7,9 @@
 
 namespace tessary {
 
-inline constexpr std::size_t MpqSearchStep = 1u << 20; // 1 MiB between window starts
-inline constexpr std::size_t MpqWindowOverlap = 32;    // a header never straddles unseen
-inline constexpr std::size_t MpqWindowSize = MpqSearchStep + MpqWindowOverlap;
+inline constexpr std::size_t kMpqSearchStep = 1u << 20; // 1 MiB between window starts
+inline constexpr std::size_t kMpqWindowOverlap = 32;    // a header never straddles unseen
+inline constexpr std::size_t kMpqWindowSize = kMpqSearchStep + kMpqWindowOverlap;
 
 // The 0-based offset of the first valid MPQ header (signature "MPQ\x1A", header size of 32 or
 // more, format version 0) anywhere in the file, or -1 when there is none or the path names no

@@ -22,7 +22,7 @@ std::string RandomTag() {
     return tag;
 }
 
-constexpr const char* TemporarySuffix = ".tmp";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 } // namespace
 
@@ -30,12 +30,12 @@ const char* const TemporaryPrefix = ".tessary-save-";
 
 std::string NewTemporaryPath(const std::string& target) {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    return (folder / (TemporaryPrefix + RandomTag() + TemporarySuffix)).string();
+    return (folder / (TemporaryPrefix + RandomTag() + kTemporarySuffix)).string();
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
     const std::string prefix = TemporaryPrefix;
-    const std::string suffix = TemporarySuffix;
+    const std::string suffix = kTemporarySuffix;
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     for (const std::string& name : fs.ListFolder(FolderOf(target))) {
         // Earlier versions put the target's name in front of the prefix; theirs go as well.

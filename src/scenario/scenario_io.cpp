@@ -25,8 +25,8 @@ Status CouldNotSave(const std::string& path, const std::string& reason) {
 Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string& bytes) {
     std::unique_ptr<ReadableFile> file;
     Status status = fs.OpenForReading(path, file);
-    if (status && file->Length() > MaxChunkBytes) {
-        status = Status::Fail(std::string("it is larger than the ") + MaxChunkText +
+    if (status && file->Length() > kMaxChunkBytes) {
+        status = Status::Fail(std::string("it is larger than the ") + kMaxChunkText +
                               " a scenario can hold");
     }
     if (status) {
@@ -66,7 +66,7 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     }
     if (status) {
         // The control reads the entry back from the finished copy and compares it.
-        status = mpq.ArchiveAddFile(work, chunkFile, ScenarioEntry, 1);
+        status = mpq.ArchiveAddFile(work, chunkFile, kScenarioEntry, 1);
     }
     if (status) {
         status = fs.SyncFile(work);
@@ -121,19 +121,18 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
             result.chunkLength = bytes.size();
             sects.SplitSects(std::string(bytes));
         };
-        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, ScenarioEntry, has, split);
+        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, kScenarioEntry, has, split);
             !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
         }
         if (!has) {
-            result.outcome = ReadOutcome::NoScenarioEntry;
+            result.noScenarioEntry = true;
             result.status = CouldNotOpen(FileName, std::string("the archive holds no \"") +
-                                                       ScenarioEntry + "\"");
+                                                       kScenarioEntry + "\"");
             return result;
         }
     }
-    result.outcome = ReadOutcome::Read;
     return result;
 }
 

@@ -9,16 +9,12 @@
 
 namespace tessary {
 
-enum class ReadOutcome {
-    Read,            // the list now holds the file's sections
-    NoScenarioEntry, // an archive without the scenario entry; the list is as it was
-    Failed,          // the file could not be read; the list is as it was
-};
-
-struct ReadResult {
-    ReadOutcome outcome = ReadOutcome::Failed;
-    Status status;               // a sentence naming the file and the reason, when not Read
-    std::size_t chunkLength = 0; // the chunk bytes read, when Read
+// What ReadSects did. `status` is its one failure channel: ok, the list holds the file's
+// sections; failed, the list is as it was and the reason is a sentence naming the file.
+struct [[nodiscard]] ReadResult {
+    Status status;
+    bool noScenarioEntry = false; // the failure was an archive without the scenario entry
+    std::size_t chunkLength = 0;  // the chunk bytes read, when read
 };
 
 // Reads a scenario file into `sects`: an archive when the file holds a valid MPQ header

@@ -14,8 +14,8 @@ std::string RecentFileValueName(std::size_t slot) {
 std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path) {
     list = WithoutRecentFile(std::move(list), path);
     list.insert(list.begin(), path);
-    if (list.size() > RecentFileCount) {
-        list.resize(RecentFileCount);
+    if (list.size() > kRecentFileCount) {
+        list.resize(kRecentFileCount);
     }
     return list;
 }
@@ -27,7 +27,7 @@ std::vector<std::string> WithoutRecentFile(std::vector<std::string> list, const 
 
 std::vector<std::string> ReadRecentFiles(Registry& registry) {
     std::vector<std::string> list;
-    for (std::size_t slot = 1; slot <= RecentFileCount; ++slot) {
+    for (std::size_t slot = 1; slot <= kRecentFileCount; ++slot) {
         const std::string path =
             GetRegValue(registry, SettingsValuePath(RecentFileValueName(slot)), "");
         // A list edited by hand may hold gaps or the same file twice.
@@ -40,7 +40,7 @@ std::vector<std::string> ReadRecentFiles(Registry& registry) {
 
 void WriteRecentFiles(Registry& registry, const std::vector<std::string>& list) {
     CreateRegKey(registry, SettingsKey);
-    for (std::size_t slot = 1; slot <= RecentFileCount; ++slot) {
+    for (std::size_t slot = 1; slot <= kRecentFileCount; ++slot) {
         SetRegValue(registry, SettingsValuePath(RecentFileValueName(slot)),
                     slot <= list.size() ? list[slot - 1] : std::string());
     }

@@ -12,12 +12,12 @@ namespace tessary {
 // its own under the program's settings key, "RecentFile1" (the newest) to "RecentFile8"; an
 // empty or missing value is no entry. The store is read afresh for every change, so two
 // running copies add to one list.
-inline constexpr std::size_t RecentFileCount = 8;
+inline constexpr std::size_t kRecentFileCount = 8;
 
-std::string RecentFileValueName(std::size_t slot); // slot 1 to RecentFileCount
+std::string RecentFileValueName(std::size_t slot); // slot 1 to kRecentFileCount
 
 // The list with `path` at the front, an earlier entry of the same path dropped, at most
-// RecentFileCount long.
+// kRecentFileCount long.
 std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path);
 std::vector<std::string> WithoutRecentFile(std::vector<std::string> list, const std::string& path);
 

@@ -10,7 +10,7 @@ namespace {
 
 // What the platform stores for a value: text gets its terminating zero byte.
 std::string StoredBytes(const std::string& data, std::uint32_t type) {
-    return type == REG_SZ_TYPE ? data + '\0' : data;
+    return type == kRegSz ? data + '\0' : data;
 }
 
 } // namespace
@@ -36,7 +36,7 @@ std::string GetRegValue(Registry& registry, const std::string& path,
                         const std::optional<std::string>& defaultValue) {
     const RegPathParts parts = SplitRegPath(path);
     std::string result;
-    const RegHandle key = registry.OpenKey(parts.root, parts.keyPath, KeyQueryValue);
+    const RegHandle key = registry.OpenKey(parts.root, parts.keyPath, kKeyQueryValue);
     if (key != 0) {
         std::uint32_t firstType = 0;
         std::uint32_t fullSize = 0;
@@ -49,7 +49,7 @@ std::string GetRegValue(Registry& registry, const std::string& path,
         // A value that changed between the two queries (another copy of the program wrote it)
         // reads as missing rather than as a buffer of zero bytes.
         if (registry.QueryValue(key, parts.valueName, type, &buffer, placed)) {
-            if (type == REG_SZ_TYPE) {
+            if (type == kRegSz) {
                 result = placed > 0 ? buffer.substr(0, placed - 1) : std::string();
             } else {
                 buffer.resize(fullSize, '\0');
@@ -67,7 +67,7 @@ std::string GetRegValue(Registry& registry, const std::string& path,
 void SetRegValue(Registry& registry, const std::string& path, const std::string& data,
                  std::uint32_t type) {
     const RegPathParts parts = SplitRegPath(path);
-    const RegHandle key = registry.OpenKey(parts.root, parts.keyPath, KeySetValue);
+    const RegHandle key = registry.OpenKey(parts.root, parts.keyPath, kKeySetValue);
     if (key == 0) {
         return;
     }
@@ -80,7 +80,7 @@ void CreateRegKey(Registry& registry, const std::string& path,
     const std::string keyPath = !path.empty() && path.back() == '\\' ? path : path + '\\';
     const RegPathParts parts = SplitRegPath(keyPath);
     const RegHandle key =
-        registry.CreateKey(parts.root, parts.keyPath, KeyCreateSubKey | KeySetValue);
+        registry.CreateKey(parts.root, parts.keyPath, kKeyCreateSubKey | kKeySetValue);
     if (key == 0) {
         return;
     }

@@ -258,7 +258,7 @@ private:
             if (!ParseQuoted(text, pos, data) || pos != text.size()) {
                 return Fail("a text value is not closed or holds a bad escape");
             }
-            type = REG_SZ_TYPE;
+            type = kRegSz;
             data += '\0';
             return true;
         }
@@ -267,7 +267,7 @@ private:
             if (!number) {
                 return Fail("a dword value needs 1 to 8 hex digits");
             }
-            type = REG_DWORD_TYPE;
+            type = kRegDword;
             data.clear();
             for (int i = 0; i < 4; ++i) {
                 data += static_cast<char>((*number >> (8 * i)) & 0xFF);
@@ -388,7 +388,7 @@ std::string Hex2(unsigned char byte) {
 }
 
 bool IsPlainText(const RegStoredValue& value) {
-    if (value.type != REG_SZ_TYPE || value.data.empty() || value.data.back() != '\0') {
+    if (value.type != kRegSz || value.data.empty() || value.data.back() != '\0') {
         return false;
     }
     return std::all_of(value.data.begin(), value.data.end() - 1, [](char c) {
@@ -402,7 +402,7 @@ std::string FormatValue(const RegStoredValue& value) {
     if (IsPlainText(value)) {
         return line + "\"" + Escaped(value.data.substr(0, value.data.size() - 1)) + "\"";
     }
-    if (value.type == REG_DWORD_TYPE && value.data.size() == 4) {
+    if (value.type == kRegDword && value.data.size() == 4) {
         line += "dword:";
         for (int i = 3; i >= 0; --i) {
             line += Hex2(static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]));

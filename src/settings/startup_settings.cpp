@@ -17,17 +17,17 @@ std::string DefaultCaldrunPath(const std::string& applicationFolder) {
 }
 
 std::string ReadCaldrunPath(Registry& registry, const ProcessEnvironment& environment) {
-    return GetRegValue(registry, SettingsValuePath(CaldrunValueName),
+    return GetRegValue(registry, SettingsValuePath(kCaldrunValueName),
                        DefaultCaldrunPath(environment.ApplicationFolder()));
 }
 
 std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& environment) {
-    return GetRegValue(registry, SettingsValuePath(StartupPathValueName),
+    return GetRegValue(registry, SettingsValuePath(kStartupPathValueName),
                        environment.WorkingFolder());
 }
 
 std::uint32_t ReadStartupPathKind(Registry& registry, std::uint32_t defaultKind) {
-    const std::string stored = GetRegValue(registry, SettingsValuePath(StartupPathTypeValueName),
+    const std::string stored = GetRegValue(registry, SettingsValuePath(kStartupPathTypeValueName),
                                            NumToBytes(defaultKind, 0, 4));
     return static_cast<std::uint32_t>(BytesToNum(stored, 1, 4));
 }
@@ -37,11 +37,11 @@ StartupPathKind ClampStartupPathKind(std::uint32_t kind) {
 }
 
 std::string GameMapsFolder(Registry& registry) {
-    return JoinPath(GetRegValue(registry, GameInstallPathValue, DefaultGameInstallPath), "maps");
+    return JoinPath(GetRegValue(registry, kGameInstallPathValue, kDefaultGameInstallPath), "maps");
 }
 
-void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                      const FileSystem& fileSystem) {
+Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                        const FileSystem& fileSystem) {
     std::string path = ReadStartupPath(registry, environment);
     const StartupPathKind kind =
         ClampStartupPathKind(ReadStartupPathKind(registry, StarCraftMapsFolder));
@@ -51,12 +51,21 @@ void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
         path = GameMapsFolder(registry);
     }
     if (!fileSystem.IsFolder(WithTrailingSeparator(path))) {
-        return;
+        return Status::Ok();
     }
     if (path.size() >= 2 && path[1] == ':') {
         environment.ChangeDrive(path[0]);
     }
-    environment.ChangeFolder(path);
+    if (const Status changed = environment.ChangeFolder(path); !changed) {
+        return Status::Fail(WorkingFolderNotChangedMessage(path, changed));
+    }
+    return Status::Ok();
+}
+
+std::string WorkingFolderNotChangedMessage(const std::string& folder, const Status& failure) {
+    return "The folder \"" + folder +
+           "\" could not be made the working folder: " + failure.reason() +
+           ". Tessary stays in the folder it was in.";
 }
 
 void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment) {
@@ -68,7 +77,7 @@ void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment) 
     if (folder.empty()) {
         return;
     }
-    SetRegValue(registry, SettingsValuePath(StartupPathValueName), folder);
+    SetRegValue(registry, SettingsValuePath(kStartupPathValueName), folder);
 }
 
 } // namespace tessary

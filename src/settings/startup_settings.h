@@ -17,12 +17,12 @@ enum StartupPathKind : std::uint32_t {
     StarCraftMapsFolder = 3,
 };
 
-inline constexpr const char* CaldrunValueName = "Caldrun";
-inline constexpr const char* StartupPathValueName = "StartupPath";
-inline constexpr const char* StartupPathTypeValueName = "StartupPathType";
-inline constexpr const char* GameInstallPathValue =
+inline constexpr const char* kCaldrunValueName = "Caldrun";
+inline constexpr const char* kStartupPathValueName = "StartupPath";
+inline constexpr const char* kStartupPathTypeValueName = "StartupPathType";
+inline constexpr const char* kGameInstallPathValue =
     "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft\\InstallPath";
-inline constexpr const char* DefaultGameInstallPath = "C:\\Starcraft";
+inline constexpr const char* kDefaultGameInstallPath = "C:\\Starcraft";
 
 // The path of a value under the program's settings key.
 std::string SettingsValuePath(const std::string& valueName);
@@ -42,9 +42,13 @@ StartupPathKind ClampStartupPathKind(std::uint32_t kind);
 std::string GameMapsFolder(Registry& registry);
 
 // At start-up, once the working folder is the application folder: moves to the start-up
-// folder the stored kind selects, when it names a folder; otherwise changes nothing.
-void ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                      const FileSystem& fileSystem);
+// folder the stored kind selects, when it names a folder; otherwise changes nothing. A folder
+// that exists but cannot be entered fails with the sentence of WorkingFolderNotChangedMessage.
+Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
+                        const FileSystem& fileSystem);
+// Says that the working folder stayed where it was because `folder` could not be entered.
+std::string WorkingFolderNotChangedMessage(const std::string& folder, const Status& failure);
+
 // At exit: stores the working folder as the start-up folder when the stored kind is
 // LastOpenFolder. Stores nothing while the settings key does not exist.
 void SaveStartupPath(Registry& registry, const ProcessEnvironment& environment);

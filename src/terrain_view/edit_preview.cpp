@@ -41,12 +41,12 @@ void DrawOutline(RgbaImage& image, const CellRect& cells, int s) {
     const int thickness = s >= 4 ? 2 : 1;
     for (int t = 0; t < thickness; ++t) {
         for (int x = left; x <= right; ++x) {
-            image.At(x, std::min(top + t, bottom)) = KeptOutline;
-            image.At(x, std::max(bottom - t, top)) = KeptOutline;
+            image.At(x, std::min(top + t, bottom)) = kKeptOutline;
+            image.At(x, std::max(bottom - t, top)) = kKeptOutline;
         }
         for (int y = top; y <= bottom; ++y) {
-            image.At(std::min(left + t, right), y) = KeptOutline;
-            image.At(std::max(right - t, left), y) = KeptOutline;
+            image.At(std::min(left + t, right), y) = kKeptOutline;
+            image.At(std::max(right - t, left), y) = kKeptOutline;
         }
     }
 }
@@ -58,7 +58,7 @@ EditPreview PreviewEdit(const SectRec& isom, const IsomLayout& layout,
     EditPreview preview;
     preview.isom = isom;
     preview.layout = layout;
-    preview.fill = params.UseNewIsom;
+    preview.fill = params.fill;
     EditIsom(preview.isom, preview.layout, params);
 
     const char marker = MarkerOutside(IsomFill(params));

@@ -12,9 +12,9 @@ constexpr std::uint64_t kEntryBytes = 8;
 } // namespace
 
 IsomGrid IsomGridOf(const IsomLayout& layout) {
-    const std::uint32_t width = std::min<std::uint32_t>(layout.Width, MaxPictureTiles);
-    const std::uint32_t height = std::min<std::uint32_t>(layout.Height, MaxPictureTiles);
-    return {static_cast<std::uint64_t>(layout.Width) / 2 + 1, width / 2 + 1, height + 1};
+    const std::uint32_t width = std::min<std::uint32_t>(layout.width, kMaxPictureTiles);
+    const std::uint32_t height = std::min<std::uint32_t>(layout.height, kMaxPictureTiles);
+    return {static_cast<std::uint64_t>(layout.width) / 2 + 1, width / 2 + 1, height + 1};
 }
 
 Triangle TriangleAt(int x, int y, int pixelsPerTile) {

@@ -18,7 +18,7 @@ struct IsomGrid {
     std::uint32_t rows = 0;          // rows drawn
 };
 
-// The grid drawn for a layout (at most MaxPictureTiles + 1 rows and half that + 1 entries).
+// The grid drawn for a layout (at most kMaxPictureTiles + 1 rows and half that + 1 entries).
 IsomGrid IsomGridOf(const IsomLayout& layout);
 
 enum class Triangle : std::uint8_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };

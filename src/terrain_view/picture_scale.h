@@ -5,15 +5,15 @@
 namespace tessary {
 
 // Pictures are drawn at 1 to 8 pixels per tile.
-inline constexpr int MinPixelsPerTile = 1;
-inline constexpr int MaxPixelsPerTile = 8;
+inline constexpr int kMinPixelsPerTile = 1;
+inline constexpr int kMaxPixelsPerTile = 8;
 
 inline int ClampPixelsPerTile(int pixelsPerTile) {
-    return std::clamp(pixelsPerTile, MinPixelsPerTile, MaxPixelsPerTile);
+    return std::clamp(pixelsPerTile, kMinPixelsPerTile, kMaxPixelsPerTile);
 }
 
 // A "DIM " may claim up to 65535 x 65535 tiles; a picture shows at most the largest map the
 // game makes, so a strange size can never ask for gigabytes of pixels.
-inline constexpr unsigned MaxPictureTiles = 256;
+inline constexpr unsigned kMaxPictureTiles = 256;
 
 } // namespace tessary

@@ -29,7 +29,7 @@ std::uint8_t Darken(std::uint8_t channel, int percent) {
 } // namespace
 
 Rgba TerrainColour(std::uint32_t type) {
-    const std::uint32_t slot = type % TerrainColourCount;
+    const std::uint32_t slot = type % kTerrainColourCount;
     // The darker rounds shift the hues by a few places so that neighbouring numbers, which
     // often lie side by side on a map, never share a hue.
     const std::uint32_t round = slot / kBase;
@@ -40,7 +40,7 @@ Rgba TerrainColour(std::uint32_t type) {
 
 Rgba CheckerColour(int x, int y, int pixelsPerTile) {
     const int square = std::max(1, pixelsPerTile / 2);
-    return ((x / square + y / square) & 1) == 0 ? CheckerLight : CheckerDark;
+    return ((x / square + y / square) & 1) == 0 ? kCheckerLight : kCheckerDark;
 }
 
 Rgba FillTint(Rgba colour) {

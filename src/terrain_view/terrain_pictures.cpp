@@ -42,10 +42,10 @@ TerrainPictures RenderTerrain(const MapDocument& doc, const IsomEditParams& para
 SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures) {
     SideBySideLayout layout;
     int x = 0;
-    for (int i = 0; i < TerrainLayerCount; ++i) {
+    for (int i = 0; i < kTerrainLayerCount; ++i) {
         const RgbaImage& image = pictures.images[static_cast<std::size_t>(i)];
         layout.left[static_cast<std::size_t>(i)] = x;
-        x += image.Width() + (i + 1 < TerrainLayerCount ? SideBySideLayout::Gap : 0);
+        x += image.Width() + (i + 1 < kTerrainLayerCount ? SideBySideLayout::kGap : 0);
         layout.height = std::max(layout.height, image.Height());
     }
     layout.width = x;
@@ -55,7 +55,7 @@ SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures) {
 RgbaImage ComposeSideBySide(const TerrainPictures& pictures) {
     const SideBySideLayout layout = LayOutSideBySide(pictures);
     RgbaImage out(layout.width, layout.height, Rgba{0xFF, 0xFF, 0xFF, 0xFF});
-    for (int i = 0; i < TerrainLayerCount; ++i) {
+    for (int i = 0; i < kTerrainLayerCount; ++i) {
         const RgbaImage& image = pictures.images[static_cast<std::size_t>(i)];
         for (int y = 0; y < image.Height(); ++y) {
             std::memcpy(out.Row(y) + layout.left[static_cast<std::size_t>(i)], image.Row(y),

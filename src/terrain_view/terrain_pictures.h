@@ -12,7 +12,7 @@ namespace tessary {
 
 // The three pictures of a map, in the order they stand side by side.
 enum class TerrainLayer { Isom = 0, Result = 1, Tiles = 2 };
-inline constexpr int TerrainLayerCount = 3;
+inline constexpr int kTerrainLayerCount = 3;
 
 // The English name of a layer, as the command line and the preview window call it.
 const char* LayerTitle(TerrainLayer layer);
@@ -21,7 +21,7 @@ struct TerrainPictures {
     int pixelsPerTile = 1;
     MapTerrain terrain;
     EditPreview edit;
-    std::array<RgbaImage, TerrainLayerCount> images;
+    std::array<RgbaImage, kTerrainLayerCount> images;
 
     const RgbaImage& Image(TerrainLayer layer) const {
         return images[static_cast<std::size_t>(layer)];
@@ -34,8 +34,8 @@ TerrainPictures RenderTerrain(const MapDocument& doc, const IsomEditParams& para
 
 // Where the pictures stand when drawn side by side: a gap between them, tops aligned.
 struct SideBySideLayout {
-    static constexpr int Gap = 16;
-    std::array<int, TerrainLayerCount> left{};
+    static constexpr int kGap = 16;
+    std::array<int, kTerrainLayerCount> left{};
     int width = 0;
     int height = 0;
 };

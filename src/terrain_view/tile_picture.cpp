@@ -24,8 +24,8 @@ bool TileAt(const std::string& data, std::uint32_t width, std::uint32_t x, std::
 RgbaImage RenderTiles(const std::string& data, std::uint32_t width, std::uint32_t height,
                       int pixelsPerTile) {
     const int s = ClampPixelsPerTile(pixelsPerTile);
-    const auto columns = static_cast<int>(std::min<std::uint32_t>(width, MaxPictureTiles));
-    const auto rows = static_cast<int>(std::min<std::uint32_t>(height, MaxPictureTiles));
+    const auto columns = static_cast<int>(std::min<std::uint32_t>(width, kMaxPictureTiles));
+    const auto rows = static_cast<int>(std::min<std::uint32_t>(height, kMaxPictureTiles));
     RgbaImage image(columns * s, rows * s);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {

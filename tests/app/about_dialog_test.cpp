@@ -58,7 +58,7 @@ struct AboutFixture : ::testing::Test {
 TEST(AboutTexts, FollowTheVersionRecord) {
     EXPECT_EQ(AboutCaption(), "About Tessary...");
     EXPECT_EQ(AppNameText(), "Tessary v1.00");
-    EXPECT_EQ(AppCopyText(), version::LegalCopyright);
+    EXPECT_EQ(AppCopyText(), version::kLegalCopyright);
     EXPECT_EQ(WebPageText("https://a.example/"), "Brenvik's Realm - https://a.example/");
     EXPECT_EQ(WebMailText("a@b.example"), "E-mail:  a@b.example");
     EXPECT_EQ(MailtoTarget("a@b.example"), "mailto:a@b.example");
@@ -80,7 +80,7 @@ TEST_F(AboutFixture, ShowsItsTextsInTheLayout) {
     const QString mail = QStringLiteral("E-mail:  tessary@example.org");
     const Expected labels[] = {
         {"AppName", QStringLiteral("Tessary v1.00"), {8, 8}},
-        {"AppCopy", QString::fromLatin1(version::LegalCopyright), {8, 24}},
+        {"AppCopy", QString::fromLatin1(version::kLegalCopyright), {8, 24}},
         {"WebPage", web, {8, 48}},
         {"WebPageShad", web, {9, 49}},
         {"WebMail", mail, {8, 80}},

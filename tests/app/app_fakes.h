@@ -7,12 +7,23 @@
 #include "support/fake_environment.h"
 #include "support/out_of_memory_file_system.h"
 
+#include <QObject>
+#include <QString>
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tessary::test {
+
+// A window's child by its object name ("NewWid", "Command1"); a missing one fails the test.
+template <typename T> T* Child(const QObject& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
 
 // A file dialog whose answers are scripted: each showing takes the next answer (a path, or
 // nullopt for Cancel) and records the flags and filter it was shown with.
@@ -55,17 +66,21 @@ struct TestServices {
     OutOfMemoryFileSystem fs;
     FakeArchiveControl mpq;
     AppEnvironment environment;
-    ScriptedFileDialog cd;
+    ScriptedFileDialog fileDialog;
     RecordingMessageBoxes messages;
     int applied = 0;
+    Status startupFolder; // what the start-up folder rule answers
     int saved = 0;
     std::vector<std::string> editorStarts;
     AppServices services{fs,
                          mpq,
                          environment,
-                         cd,
+                         fileDialog,
                          messages,
-                         [this] { ++applied; },
+                         [this] {
+                             ++applied;
+                             return startupFolder;
+                         },
                          [this] { ++saved; },
                          [this](const std::string& file) {
                              editorStarts.push_back(file);

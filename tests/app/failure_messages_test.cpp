@@ -41,7 +41,7 @@ TEST(FailureMessages, OpenAndRepairSayWhatWasLeftAsItWas) {
     ASSERT_NE(map, nullptr);
     std::filesystem::remove(dir.file("gone.chk"));
     t.messages.shown.clear();
-    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*map, "Command2"), Qt::LeftButton);
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find(dir.file("gone.chk")), std::string::npos);
     EXPECT_NE(t.messages.shown[0].text.find("The file was left as it was."), std::string::npos);

@@ -42,8 +42,8 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
     }
     test::TestServices t;
     ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");
-    AppServices real{t.fs,    mpq,     t.environment, t.cd,    t.messages, nullptr,
-                     nullptr, nullptr, nullptr,       nullptr, nullptr};
+    AppServices real{t.fs,    mpq,     t.environment, t.fileDialog, t.messages, nullptr,
+                     nullptr, nullptr, nullptr,       nullptr,      nullptr};
     MainWindow window(real);
     std::vector<long> resident;
     for (int round = 0; round < 4; ++round) {

@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, SaveItemsFollowTheActiveMapWindow) {
     window.UpdateSaveItems();
     EXPECT_FALSE(window.mnuFSave->isEnabled());
     EXPECT_FALSE(window.mnuFSaveAs->isEnabled());
-    t.cd.answers = {WriteMap("a.chk", DimSection(64, 64))};
+    t.fileDialog.answers = {WriteMap("a.chk", DimSection(64, 64))};
     window.Open();
     window.UpdateSaveItems();
     EXPECT_TRUE(window.mnuFSave->isEnabled());
@@ -77,14 +77,14 @@ TEST_F(MainWindowTest, SaveItemsFollowTheActiveMapWindow) {
 }
 
 TEST_F(MainWindowTest, OpenShowsTheDialogWithItsFlagsAndFilter) {
-    t.cd.FileName = "last name";
-    t.cd.answers = {std::nullopt};
+    t.fileDialog.FileName = "last name";
+    t.fileDialog.answers = {std::nullopt};
     window.Open();
-    ASSERT_EQ(t.cd.shown.size(), 1u);
-    EXPECT_FALSE(t.cd.shown[0].save);
-    EXPECT_EQ(t.cd.shown[0].flags, 0x1006u);
-    EXPECT_EQ(t.cd.shown[0].fileName, "last name"); // offers what it last held
-    EXPECT_EQ(t.cd.shown[0].filter, OpenFilter);
+    ASSERT_EQ(t.fileDialog.shown.size(), 1u);
+    EXPECT_FALSE(t.fileDialog.shown[0].save);
+    EXPECT_EQ(t.fileDialog.shown[0].flags, 0x1006u);
+    EXPECT_EQ(t.fileDialog.shown[0].fileName, "last name"); // offers what it last held
+    EXPECT_EQ(t.fileDialog.shown[0].filter, kOpenFilter);
     EXPECT_TRUE(window.Maps().empty()); // cancelled: nothing opened
 }
 
@@ -105,8 +105,8 @@ TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
         MapWindow* map = window.OpenFile(WriteMap("map.chk", c.chunk));
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->Document().MapWid, c.mapWid);
-        EXPECT_EQ(map->NewWid->text(), c.width);
-        EXPECT_EQ(map->NewHei->text(), c.height);
+        EXPECT_EQ(test::Child<NumberBox>(*map, "NewWid")->text(), c.width);
+        EXPECT_EQ(test::Child<NumberBox>(*map, "NewHei")->text(), c.height);
         EXPECT_EQ(map->windowTitle().toStdString(), dir.file("map.chk"));
     }
 }
@@ -138,19 +138,19 @@ TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
     const std::string other = WriteMap("other.chk", "old content");
     MapWindow* map = window.OpenFile(original);
     ASSERT_NE(map, nullptr);
-    t.cd.answers = {other};
+    t.fileDialog.answers = {other};
     window.SaveAs();
-    ASSERT_EQ(t.cd.shown.size(), 1u);
-    EXPECT_TRUE(t.cd.shown[0].save);
-    EXPECT_EQ(t.cd.shown[0].fileName, original);
-    EXPECT_EQ(t.cd.shown[0].filter, SaveAsFilter);
+    ASSERT_EQ(t.fileDialog.shown.size(), 1u);
+    EXPECT_TRUE(t.fileDialog.shown[0].save);
+    EXPECT_EQ(t.fileDialog.shown[0].fileName, original);
+    EXPECT_EQ(t.fileDialog.shown[0].filter, kSaveAsFilter);
     EXPECT_EQ(map->Caption(), other);
     EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle().toStdString(), other);
     EXPECT_EQ(test::ReadFileBytes(other), DimSection(64, 64));
     EXPECT_EQ(test::ReadFileBytes(original), DimSection(64, 64));
 
     // Cancelled: neither caption nor file changes.
-    t.cd.answers = {std::nullopt};
+    t.fileDialog.answers = {std::nullopt};
     window.SaveAs();
     EXPECT_EQ(map->Caption(), other);
 }
@@ -225,8 +225,8 @@ TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
 TEST_F(MainWindowTest, EditorButtonPassesTheWindowsOwnFile) {
     MapWindow* a = window.OpenFile(WriteMap("a b.chk", DimSection(64, 64)));
     MapWindow* b = window.OpenFile(WriteMap("c.chk", DimSection(64, 64)));
-    QTest::mouseClick(a->Command1, Qt::LeftButton);
-    QTest::mouseClick(b->Command1, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*a, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*b, "Command1"), Qt::LeftButton);
     EXPECT_EQ(t.editorStarts, (std::vector<std::string>{dir.file("a b.chk"), dir.file("c.chk")}));
 }
 
@@ -239,13 +239,13 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
     const std::string path = WriteMap("small.chk", DimSection(2, 2) + Section("ISOM", isom));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
-    map->NewWid->selectAll();
-    QTest::keyClick(map->NewWid, Qt::Key_4);
+    test::Child<NumberBox>(*map, "NewWid")->selectAll();
+    QTest::keyClick(test::Child<NumberBox>(*map, "NewWid"), Qt::Key_4);
     // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
     const std::string others =
         DimSection(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
     test::WriteFileBytes(path, others);
-    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*map, "Command2"), Qt::LeftButton);
     EXPECT_TRUE(t.messages.shown.empty());
     // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
     std::string expected;
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
               DimSection(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
     // The boxes and the size read at open are untouched.
     EXPECT_EQ(map->Document().MapWid, 2);
-    EXPECT_EQ(map->NewWid->text(), "4");
+    EXPECT_EQ(test::Child<NumberBox>(*map, "NewWid")->text(), "4");
 }
 
 TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, RepairOfAFileThatVanishedKeepsTheWindow) {
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
     std::filesystem::remove(path);
-    QTest::mouseClick(map->Command2, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*map, "Command2"), Qt::LeftButton);
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find("gone.chk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path)); // nothing written
@@ -276,8 +276,7 @@ TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) 
     const std::string path = WriteMap("kept.chk", DimSection(64, 64) + Section("ISOM", "abc"));
     const std::string other = WriteMap("huge.chk", DimSection(64, 64));
     const std::string archive = dir.file("huge.scx");
-    test::WriteFileBytes(archive,
-                         test::FakeArchiveControl::Build({{ScenarioEntry, DimSection(2, 2)}}));
+    test::WriteFileBytes(archive, test::FakeArchiveControl::Build({{kScenarioEntry, DimSection(2, 2)}}));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
 
@@ -294,7 +293,8 @@ TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) 
     t.fs.failReads = true;
     EXPECT_EQ(window.OpenFile(other), nullptr);
     expectOneMessage(other, "Could not open");
-    QTest::mouseClick(map->Command2, Qt::LeftButton); // repair reads the file again
+    QTest::mouseClick(test::Child<QPushButton>(*map, "Command2"),
+                      Qt::LeftButton); // repair reads the file again
     expectOneMessage(path, "Could not open");
     t.fs.failReads = false;
 
@@ -340,6 +340,24 @@ TEST(StartUpTest, ReadyArchiveControlRunsTheStartupFolderRule) {
     EXPECT_EQ(t.applied, 1);
     EXPECT_EQ(t.environment.changes.front(), "folder /opt/tessary");
     EXPECT_TRUE(t.messages.shown.empty());
+}
+
+// Neither the application folder nor the start-up folder is needed to work: a folder that
+// cannot be entered is a warning, and the program starts.
+TEST(StartUpTest, FoldersThatCannotBeEnteredAreWarnings) {
+    test::TestServices t;
+    t.environment.applicationFolder = ""; // the fake refuses an empty folder
+    t.startupFolder = Status::Fail("The start-up folder could not be entered.");
+    EXPECT_TRUE(StartUp(t.services));
+    EXPECT_EQ(t.applied, 1);
+    ASSERT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_EQ(t.messages.shown[0].text,
+              "The folder \"\" could not be made the working folder: no folder was given. "
+              "Tessary stays in the folder it was in.");
+    EXPECT_EQ(t.messages.shown[1].text, "The start-up folder could not be entered.");
+    for (const auto& shown : t.messages.shown) {
+        EXPECT_EQ(shown.icon, MessageIcon::Warning);
+    }
 }
 
 } // namespace

@@ -13,18 +13,18 @@ namespace {
 TEST(MapWindowBoxes, PlaceAtIsTheTextNotTheNewSizesLimit) {
     test::TestServices t;
     MapWindow map(t.services, "/maps/a.chk");
-    map.NewWid->setText("256");
-    map.NewHei->setText("200");
-    map.X2->setText("100");
-    map.Y2->setText("150");
-    map.NewWid->setText("64");
-    map.NewHei->setText("32");
-    ASSERT_EQ(map.X2->text(), "100");
+    test::Child<NumberBox>(map, "NewWid")->setText("256");
+    test::Child<NumberBox>(map, "NewHei")->setText("200");
+    test::Child<NumberBox>(map, "X2")->setText("100");
+    test::Child<NumberBox>(map, "Y2")->setText("150");
+    test::Child<NumberBox>(map, "NewWid")->setText("64");
+    test::Child<NumberBox>(map, "NewHei")->setText("32");
+    ASSERT_EQ(test::Child<NumberBox>(map, "X2")->text(), "100");
     const IsomEditParams p = map.EditParams();
-    EXPECT_EQ(p.NewWid, 64u);
-    EXPECT_EQ(p.NewHei, 32u);
-    EXPECT_EQ(p.X2, 100u);
-    EXPECT_EQ(p.Y2, 150u);
+    EXPECT_EQ(p.newWidth, 64u);
+    EXPECT_EQ(p.newHeight, 32u);
+    EXPECT_EQ(p.placeAtX, 100u);
+    EXPECT_EQ(p.placeAtY, 150u);
 }
 
 } // namespace

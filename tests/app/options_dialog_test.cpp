@@ -8,6 +8,7 @@
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
 
+#include "app_fakes.h"
 #include "recording_shell.h"
 #include "support/fake_environment.h"
 #include <QGroupBox>
@@ -31,6 +32,7 @@
 namespace tessary {
 namespace {
 
+using test::Child;
 using test::TempDir;
 
 using test::FakeEnvironment;
@@ -60,7 +62,7 @@ public:
             return false;
         }
         FileName = *choice;
-        environment_.ChangeFolder(std::filesystem::path(*choice).parent_path().string());
+        (void)environment_.ChangeFolder(std::filesystem::path(*choice).parent_path().string());
         return true;
     }
     bool ShowSave(QWidget*) override {
@@ -95,19 +97,14 @@ protected:
         fileDialog.FileName = "/maps/last opened.scx";
     }
 
-    template <typename T> T* Child(OptionsDialog& dialog, const char* name) {
-        T* child = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
     std::string Stored(const char* valueName) {
         return GetRegValue(store, SettingsValuePath(valueName));
     }
     void StoreSettings(std::uint32_t kind, const std::string& startupPath) {
         CreateRegKey(store, SettingsKey);
-        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
-                    REG_DWORD_TYPE);
-        SetRegValue(store, SettingsValuePath(StartupPathValueName), startupPath);
+        SetRegValue(store, SettingsValuePath(kStartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    kRegDword);
+        SetRegValue(store, SettingsValuePath(kStartupPathValueName), startupPath);
     }
 
     TempDir dir;
@@ -176,8 +173,8 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
         QLineEdit* folderBox = Child<QLineEdit>(dialog, "Text3");
         EXPECT_FALSE(folderBox->isEnabled());
         EXPECT_EQ(folderBox->text().toStdString(),
-                  std::string("C:\\Starcraft") + PathSeparator + "maps");
-        EXPECT_EQ(fileDialog.FileName, app + PathSeparator + "Caldrun.exe");
+                  std::string("C:\\Starcraft") + kPathSeparator + "maps");
+        EXPECT_EQ(fileDialog.FileName, app + kPathSeparator + "Caldrun.exe");
 
         // The option buttons share one handler: only a user-defined folder can be typed, and
         // the box keeps its text.
@@ -185,7 +182,7 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
             QTest::mouseClick(Child<QRadioButton>(dialog, name), Qt::LeftButton);
             EXPECT_EQ(folderBox->isEnabled(), std::string(name) == "Option1_2") << name;
             EXPECT_EQ(folderBox->text().toStdString(),
-                      std::string("C:\\Starcraft") + PathSeparator + "maps");
+                      std::string("C:\\Starcraft") + kPathSeparator + "maps");
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);
     }
@@ -223,7 +220,7 @@ TEST_F(OptionsDialogTest, FindThenCancelMovesTheWorkingFolderButStoresNothing) {
         OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
         QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
         ASSERT_EQ(fileDialog.shown.size(), 1u);
-        EXPECT_EQ(fileDialog.shown[0].fileName, app + PathSeparator + "Caldrun.exe");
+        EXPECT_EQ(fileDialog.shown[0].fileName, app + kPathSeparator + "Caldrun.exe");
         EXPECT_EQ(fileDialog.shown[0].flags, 0x1006u);
         EXPECT_EQ(fileDialog.shown[0].filter, "Caldrun.exe|*.exe|All Files (*.*)|*.*");
         EXPECT_EQ(fileDialog.FileName, editor);
@@ -237,14 +234,14 @@ TEST_F(OptionsDialogTest, FindThenCancelMovesTheWorkingFolderButStoresNothing) {
 
 TEST_F(OptionsDialogTest, FindCancelledKeepsTheEditorPath) {
     CreateRegKey(store, SettingsKey);
-    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/old/Caldrun.exe");
+    SetRegValue(store, SettingsValuePath(kCaldrunValueName), "/old/Caldrun.exe");
     fileDialog.choices = {std::nullopt};
     OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     dialog.show();
     QTest::mouseClick(Child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
     QTest::keyClick(&dialog, Qt::Key_Return); // OK is the default button
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Stored(CaldrunValueName), "/old/Caldrun.exe");
+    EXPECT_EQ(Stored(kCaldrunValueName), "/old/Caldrun.exe");
     EXPECT_EQ(env.workingFolder, working);
 }
 
@@ -259,9 +256,9 @@ TEST_F(OptionsDialogTest, FindThenOkUnderLastOpenFolderStoresTheEditorsFolder) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(Child<QLineEdit>(dialog, "Text3")->text().toStdString(), editorFolder);
     }
-    EXPECT_EQ(Stored(CaldrunValueName), editor);
-    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\0\0\0\0", 4));
-    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+    EXPECT_EQ(Stored(kCaldrunValueName), editor);
+    EXPECT_EQ(Stored(kStartupPathTypeValueName), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(Stored(kStartupPathValueName), editorFolder);
     EXPECT_EQ(env.workingFolder, editorFolder);
     EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
 }
@@ -276,9 +273,9 @@ TEST_F(OptionsDialogTest, UserDefinedFolderThatDoesNotExistKeepsTheStoredOne) {
         QTest::keyClicks(folderBox, QString::fromStdString(dir.file("no such folder")));
         QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     }
-    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\2\0\0\0", 4));
-    EXPECT_EQ(Stored(StartupPathValueName), working);
-    EXPECT_EQ(Stored(CaldrunValueName), app + PathSeparator + "Caldrun.exe");
+    EXPECT_EQ(Stored(kStartupPathTypeValueName), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(Stored(kStartupPathValueName), working);
+    EXPECT_EQ(Stored(kCaldrunValueName), app + kPathSeparator + "Caldrun.exe");
     EXPECT_EQ(env.workingFolder, working);
 }
 
@@ -293,7 +290,7 @@ TEST_F(OptionsDialogTest, UserDefinedFolderThatExistsIsStoredAndEntered) {
         QTest::keyClicks(folderBox, QString::fromStdString(editorFolder));
         QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     }
-    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+    EXPECT_EQ(Stored(kStartupPathValueName), editorFolder);
     EXPECT_EQ(env.workingFolder, editorFolder);
 }
 
@@ -320,7 +317,7 @@ namespace {
 TEST_F(OptionsDialogTest, OkWhileAnotherCopyHoldsTheLockSaysNothingWasSaved) {
     StoreSettings(ApplicationFolder, working);
     CreateRegKey(store, SettingsKey);
-    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/old/Caldrun.exe");
+    SetRegValue(store, SettingsValuePath(kCaldrunValueName), "/old/Caldrun.exe");
     const std::string before = test::ReadFileBytes(file);
     const int other = ::open((file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -349,9 +346,9 @@ TEST_F(OptionsDialogTest, OkWhileAnotherCopyHoldsTheLockSaysNothingWasSaved) {
     QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(Stored(CaldrunValueName), editor);
-    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\0\0\0\0", 4));
-    EXPECT_EQ(Stored(StartupPathValueName), editorFolder);
+    EXPECT_EQ(Stored(kCaldrunValueName), editor);
+    EXPECT_EQ(Stored(kStartupPathTypeValueName), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(Stored(kStartupPathValueName), editorFolder);
 }
 
 TEST_F(OptionsDialogTest, ADamagedStoreIsToldOnceNamingItsBackup) {
@@ -376,7 +373,7 @@ TEST_F(OptionsDialogTest, ADamagedStoreIsToldOnceNamingItsBackup) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(Stored(CaldrunValueName), app + PathSeparator + "Caldrun.exe");
+    EXPECT_EQ(Stored(kCaldrunValueName), app + kPathSeparator + "Caldrun.exe");
     EXPECT_EQ(test::ReadFileBytes(file + ".bad"), damaged);
     EXPECT_FALSE(std::filesystem::exists(file + ".bad.1"));
 }

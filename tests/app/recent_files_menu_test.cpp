@@ -46,7 +46,7 @@ TEST_F(RecentFilesMenuTest, FilesOpenedAreListedAboveExitNewestFirst) {
     EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...", "-", "E&xit"}));
     const std::string a = WriteMap("a.chk");
     const std::string b = WriteMap("R&D.chk");
-    t.cd.answers = {a};
+    t.fileDialog.answers = {a};
     window.Open();
     window.OpenFile(b);
     window.OpenFile(dir.file("missing.chk")); // not opened, so not listed

@@ -100,10 +100,10 @@ TEST(SaveAsQuestion, SaveDialogAsksAndNoReturnsToIt) {
     const std::string existing = dir.file("old.scx");
     test::WriteFileBytes(existing, "x");
     test::FakeEnvironment environment;
-    QtFileDialog cd(environment);
-    cd.Flags = OfnFlags;
-    cd.Filter = "Brood War Scenario (*.scx)|*.scx";
-    cd.FileName = existing;
+    QtFileDialog fileDialog(environment);
+    fileDialog.Flags = kOfnFlags;
+    fileDialog.Filter = "Brood War Scenario (*.scx)|*.scx";
+    fileDialog.FileName = existing;
 
     std::vector<std::string> seen;
     WhileModal([&](QWidget* modal) {
@@ -116,9 +116,9 @@ TEST(SaveAsQuestion, SaveDialogAsksAndNoReturnsToIt) {
         }
         return seen.size() < 4;
     });
-    ASSERT_TRUE(cd.ShowSave(nullptr));
+    ASSERT_TRUE(fileDialog.ShowSave(nullptr));
     EXPECT_EQ(seen, (std::vector<std::string>{"dialog", "question", "dialog", "question"}));
-    EXPECT_EQ(cd.FileName, existing);
+    EXPECT_EQ(fileDialog.FileName, existing);
     EXPECT_EQ(test::ReadFileBytes(existing), "x");
 }
 

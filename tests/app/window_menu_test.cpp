@@ -68,7 +68,7 @@ TEST_F(WindowMenuTest, CtrlF4AndCtrlWCloseTheActiveMapWindow) {
         ASSERT_TRUE(first && second);
         QAction* close = window.Area()->currentSubWindow()->systemMenu()->actions().constLast();
         EXPECT_TRUE(close->shortcuts().contains(keys));
-        second->NewWid->setFocus();
+        test::Child<NumberBox>(*second, "NewWid")->setFocus();
         QTest::keySequence(QApplication::focusWidget(), keys);
         Settle();
         ASSERT_EQ(window.Maps().size(), 1u) << keys.toString().toStdString();

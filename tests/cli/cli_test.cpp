@@ -149,6 +149,28 @@ TEST(CliTest, EveryCommandTakesFilesAfterADoubleDash) {
     EXPECT_NE(help.err.find("--help"), std::string::npos);
 }
 
+// Every command splits its arguments the same way: before "--" a name that starts with a dash
+// is an option, and one it does not know is a usage error that names it.
+TEST(CliTest, EveryCommandTakesADashedNameBeforeADoubleDashForAnOption) {
+    test::TempDir dir;
+    test::ProgramSetting here;
+    here.workingFolder = dir.path().string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", "-rf.chk"},
+        {"check", "-rf.chk"},
+        {"save", "map.chk", "-rf.chk"},
+        {"fill", "-rf.chk"},
+        {"resize", "--size", "4x2", "-rf.chk"},
+        {"repair", "map.chk", "-rf.chk"},
+        {"preview", "map.chk", "-rf.png"},
+    };
+    for (const auto& args : commands) {
+        const auto run = RunProgram("tessary-cli", args, here);
+        EXPECT_EQ(run.exitStatus, 1) << args[0];
+        EXPECT_NE(run.err.find("unknown option \"-rf."), std::string::npos) << run.err;
+    }
+}
+
 TEST(CliTest, FileNamesWithControlCharactersAreEchoedEscaped) {
     test::TempDir dir;
     const std::string name = "red\x1b[31m\nline\x07.chk";

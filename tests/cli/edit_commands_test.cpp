@@ -48,12 +48,12 @@ SectRec IsomOf(const std::string& chunk) {
 
 class EditCommandsTest : public ::testing::Test {
 protected:
-    int Run(int (*command)(FileSystem&, ArchiveControl&, const std::vector<std::string>&,
-                           std::ostream&, std::ostream&),
-            const std::vector<std::string>& args) {
+    int Run(int (*command)(CliContext&, const Args&, std::ostream&, std::ostream&),
+            const Args& args) {
         out.str("");
         err.str("");
-        return command(fs, mpq, args, out, err);
+        CliContext context{fs, mpq};
+        return command(context, args, out, err);
     }
 
     std::string File(const std::string& name, const std::string& bytes) {
@@ -71,7 +71,7 @@ TEST_F(EditCommandsTest, FillWritesTheFilledSectionToOutAndLeavesTheMapAlone) {
     const std::string map = File("map.chk", kMap);
     ASSERT_EQ(Run(RunFill, {map, dir.file("out.chk"), "--tile", "2", "--tile-flags", "3",
                             "--border=5", "--border-flags", "4"}),
-              ExitOk)
+              kExitOk)
         << err.str();
     const std::string written = ReadFileBytes(dir.file("out.chk"));
     std::string expected;
@@ -87,7 +87,7 @@ TEST_F(EditCommandsTest, ResizeGivesTheBytesOfTheMapWindowsSave) {
     const std::string map = File("map.chk", kMap);
     ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "6x3", "--read-from", "2,1",
                               "--place-at", "1,1", "--tile", "4"}),
-              ExitOk)
+              kExitOk)
         << err.str();
     EXPECT_EQ(ReadFileBytes(map), kMap);
 
@@ -95,13 +95,13 @@ TEST_F(EditCommandsTest, ResizeGivesTheBytesOfTheMapWindowsSave) {
     MapDocument doc(fs, mpq, copy);
     ASSERT_TRUE(doc.LoadMap());
     IsomEditParams p;
-    p.NewWid = 6;
-    p.NewHei = 3;
-    p.X1 = 2;
-    p.Y1 = 1;
-    p.X2 = 1;
-    p.Y2 = 1;
-    p.iTile = 4;
+    p.newWidth = 6;
+    p.newHeight = 3;
+    p.readFromX = 2;
+    p.readFromY = 1;
+    p.placeAtX = 1;
+    p.placeAtY = 1;
+    p.tile = 4;
     ASSERT_TRUE(doc.SaveMap(p));
     EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), ReadFileBytes(copy));
     EXPECT_EQ(IsomOf(ReadFileBytes(copy)).Data.size(), 4u * 8 * 4);
@@ -109,13 +109,13 @@ TEST_F(EditCommandsTest, ResizeGivesTheBytesOfTheMapWindowsSave) {
 
 TEST_F(EditCommandsTest, ResizeInPlaceWorksOnArchives) {
     const std::string map =
-        File("map.scx", FakeArchiveControl::Build({{ScenarioEntry, kMap}, {"sound.wav", "w"}}));
-    ASSERT_EQ(Run(RunResize, {map, "--size", "4x3"}), ExitOk) << err.str();
+        File("map.scx", FakeArchiveControl::Build({{kScenarioEntry, kMap}, {"sound.wav", "w"}}));
+    ASSERT_EQ(Run(RunResize, {map, "--size", "4x3"}), kExitOk) << err.str();
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(FakeArchiveControl::Parse(ReadFileBytes(map), entries));
     EXPECT_EQ(entries["sound.wav"], "w");
     EXPECT_EQ(
-        IsomOf(entries[ScenarioEntry]).Data, kIsom + std::string("\x10\0", 2) + [] {
+        IsomOf(entries[kScenarioEntry]).Data, kIsom + std::string("\x10\0", 2) + [] {
             std::string row;
             for (int i = 0; i < 11; ++i) {
                 row += std::string("\x10\0", 2);
@@ -128,9 +128,9 @@ TEST_F(EditCommandsTest, ResizeInPlaceWorksOnArchives) {
 TEST_F(EditCommandsTest, MapWithoutIsomIsWrittenWithItsSectionsUnchanged) {
     const std::string chunk = Section("DIM ", Dim(4, 2)) + Section("MTXM", "abc");
     const std::string map = File("map.chk", chunk);
-    ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "8x8"}), ExitOk);
+    ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "8x8"}), kExitOk);
     EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), chunk);
-    ASSERT_EQ(Run(RunFill, {map}), ExitOk);
+    ASSERT_EQ(Run(RunFill, {map}), kExitOk);
     EXPECT_EQ(ReadFileBytes(map), chunk);
 }
 
@@ -157,7 +157,7 @@ TEST_P(UsageErrors, ExitOneNameTheArgumentAndWriteNothing) {
     const std::string command = args.front();
     args.erase(args.begin());
     const auto run = command == "fill" ? RunFill : command == "resize" ? RunResize : RunRepair;
-    EXPECT_EQ(Run(run, args), ExitUsage);
+    EXPECT_EQ(Run(run, args), kExitUsage);
     EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
     EXPECT_EQ(err.str().back(), '\n');
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk")));
@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditCommandsTest, FileErrorsExitTwoAndChangeNothing) {
     const std::string map = File("map.chk", kMap);
-    EXPECT_EQ(Run(RunFill, {dir.file("missing.chk")}), ExitFileError);
+    EXPECT_EQ(Run(RunFill, {dir.file("missing.chk")}), kExitFileError);
     EXPECT_NE(err.str().find("missing.chk"), std::string::npos) << err.str();
 
     const std::string nowhere = (dir.path() / "no folder" / "out.chk").string();
-    EXPECT_EQ(Run(RunResize, {map, nowhere, "--size", "8x8"}), ExitFileError);
+    EXPECT_EQ(Run(RunResize, {map, nowhere, "--size", "8x8"}), kExitFileError);
     EXPECT_NE(err.str().find("out.chk"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 
-    EXPECT_EQ(Run(RunRepair, {map, dir.file("gone.chk"), dir.file("out.chk")}), ExitFileError);
+    EXPECT_EQ(Run(RunRepair, {map, dir.file("gone.chk"), dir.file("out.chk")}), kExitFileError);
     EXPECT_NE(err.str().find("gone.chk"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.chk")));
     EXPECT_EQ(ReadFileBytes(map), kMap);
@@ -245,13 +245,13 @@ std::string Replaced(const std::string& chunk, const std::string& isom) {
 TEST_F(EditCommandsTest, RepairPutsTheOriginalIsomResizedIntoTheOtherEditorsSections) {
     const std::string original = File("original.chk", kMap);
     const std::string resized = File("resized.chk", kResized);
-    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), kExitOk) << err.str();
 
     SectRec kept = IsomOf(kMap);
     IsomLayout layout{4, 2};
     IsomEditParams p;
-    p.NewWid = 6;
-    p.NewHei = 3;
+    p.newWidth = 6;
+    p.newHeight = 3;
     EditIsom(kept, layout, p);
     const std::string expected = Replaced(kResized, kept.Data);
     EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), expected);
@@ -259,14 +259,14 @@ TEST_F(EditCommandsTest, RepairPutsTheOriginalIsomResizedIntoTheOtherEditorsSect
     EXPECT_EQ(ReadFileBytes(original), kMap);
 
     // In place, through the map window's own repair: the same bytes.
-    ASSERT_EQ(Run(RunRepair, {original, resized}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(resized), expected);
 }
 
 TEST_F(EditCommandsTest, RepairSizeOverridesTheOtherEditorsSize) {
     const std::string original = File("original.chk", kMap);
     const std::string resized = File("resized.chk", kResized);
-    ASSERT_EQ(Run(RunRepair, {original, resized, "--size", "2x1"}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized, "--size", "2x1"}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(resized),
               Replaced(kResized, kIsom.substr(0, 16) + kIsom.substr(24, 16)));
 }
@@ -275,16 +275,16 @@ TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) 
     const std::string original =
         File("original.chk", Section("DIM ", Dim(4, 2)) + Section("MTXM", "m"));
     const std::string resized = File("resized.chk", kResized);
-    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized, dir.file("out.chk")}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), kResized);
-    ASSERT_EQ(Run(RunRepair, {original, resized}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(resized), kResized);
 }
 
 TEST_F(EditCommandsTest, RepairNeedsASizeWhenTheResizedMapHasNone) {
     const std::string original = File("original.chk", kMap);
     const std::string resized = File("resized.chk", Section("ISOM", "x"));
-    EXPECT_EQ(Run(RunRepair, {original, resized}), ExitUsage);
+    EXPECT_EQ(Run(RunRepair, {original, resized}), kExitUsage);
     EXPECT_NE(err.str().find("--size"), std::string::npos) << err.str();
     EXPECT_EQ(ReadFileBytes(resized), Section("ISOM", "x"));
 }
@@ -296,7 +296,7 @@ TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections
     const std::string resized = File("resized.chk", kResized);
     ASSERT_EQ(Run(RunRepair, {original, resized, "--fill", "--tile", "2", "--tile-flags", "3",
                               "--border", "5", "--border-flags", "4"}),
-              ExitOk)
+              kExitOk)
         << err.str();
     EXPECT_EQ(ReadFileBytes(resized),
               Replaced(kResized, RepeatFill(static_cast<std::int32_t>(kIsom.size()), "\x23\x45")));
@@ -305,7 +305,7 @@ TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections
 
     // No size is needed, so a resized map without "DIM " is no obstacle.
     const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
-    ASSERT_EQ(Run(RunRepair, {original, noDim, "--fill"}), ExitOk) << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, noDim, "--fill"}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(noDim),
               Section("ISOM", RepeatFill(static_cast<std::int32_t>(kIsom.size()),
                                          std::string("\x10\x00", 2))));
@@ -318,7 +318,7 @@ TEST_F(EditCommandsTest, RepairFillRefusesASizeAndAValue) {
          {std::vector<std::string>{original, resized, "--fill", "--size", "6x3"},
           std::vector<std::string>{original, resized, "--fill=1"},
           std::vector<std::string>{original, resized, "--fill", "--tile", "16"}}) {
-        EXPECT_EQ(Run(RunRepair, args), ExitUsage) << args.back();
+        EXPECT_EQ(Run(RunRepair, args), kExitUsage) << args.back();
         EXPECT_FALSE(err.str().empty());
         EXPECT_EQ(ReadFileBytes(resized), kResized);
     }

@@ -55,7 +55,7 @@ TEST_F(TerrainCommandsTest, CheckSaysPerMapWhetherItsSectionsFitItsSize) {
                              Section("MTXM", std::string(16, '\0')));
     const std::string shortTiles = File("tiles.chk", Map4x2(72, 3));
 
-    EXPECT_EQ(Check({fits}), ExitOk);
+    EXPECT_EQ(Check({fits}), kExitOk);
     EXPECT_NE(out.str().find("fits"), std::string::npos) << out.str();
 
     EXPECT_EQ(Check({fits, shortIsom, noIsom, shortTiles}), 1);
@@ -78,7 +78,7 @@ TEST_F(TerrainCommandsTest, CheckSaysPerMapWhetherItsSectionsFitItsSize) {
 TEST_F(TerrainCommandsTest, CheckGoesOnPastAFileItCannotReadAndExitsTwo) {
     const std::string fits = File("fits.chk", Map4x2(72, 16));
     const std::string missing = dir.file("missing.chk");
-    EXPECT_EQ(Check({missing, fits, "--json"}), ExitFileError);
+    EXPECT_EQ(Check({missing, fits, "--json"}), kExitFileError);
     const std::string json = out.str();
     EXPECT_NE(json.find("\"read\": false"), std::string::npos) << json;
     EXPECT_NE(json.find("\"isom\": {\"present\": true, \"length\": 72, \"expected\": 72, "
@@ -89,17 +89,17 @@ TEST_F(TerrainCommandsTest, CheckGoesOnPastAFileItCannotReadAndExitsTwo) {
 }
 
 TEST_F(TerrainCommandsTest, CheckWithoutFilesOrWithAnUnknownOptionIsAUsageError) {
-    EXPECT_EQ(Check({}), ExitUsage);
+    EXPECT_EQ(Check({}), kExitUsage);
     EXPECT_EQ(Check({File("nodim.chk", Section("MTXM", std::string(16, '\0')))}), 1);
     EXPECT_NE(out.str().find("has no \"DIM \" section"), std::string::npos) << out.str();
-    EXPECT_EQ(Check({"--jsn", "x.chk"}), ExitUsage);
+    EXPECT_EQ(Check({"--jsn", "x.chk"}), kExitUsage);
     EXPECT_NE(err.str().find("--jsn"), std::string::npos);
 }
 
 TEST_F(TerrainCommandsTest, PreviewWritesAPngAndLeavesTheMapAlone) {
     const std::string map = File("map.chk", Map4x2(72, 16));
     const std::string png = dir.file("out.png");
-    ASSERT_EQ(Preview({map, png, "--size", "8x4", "--place-at", "2,1", "--scale", "3"}), ExitOk)
+    ASSERT_EQ(Preview({map, png, "--size", "8x4", "--place-at", "2,1", "--scale", "3"}), kExitOk)
         << err.str();
     const std::string bytes = test::ReadFileBytes(png);
     ASSERT_GT(bytes.size(), 8u);
@@ -116,35 +116,35 @@ TEST_F(TerrainCommandsTest, PreviewWritesAPngAndLeavesTheMapAlone) {
     EXPECT_EQ(u32(20), 5 * 3u);
 }
 
-struct PreviewUsage {
+struct kPreviewUsage {
     Args args;
     const char* named;
 };
 
 class PreviewUsageErrors : public TerrainCommandsTest,
-                           public ::testing::WithParamInterface<PreviewUsage> {};
+                           public ::testing::WithParamInterface<kPreviewUsage> {};
 
 TEST_P(PreviewUsageErrors, ExitOneNameTheProblemAndWriteNothing) {
     const std::string map = File("map.chk", Map4x2(72, 16));
     Args args = {map, dir.file("out.png")};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    EXPECT_EQ(Preview(args), ExitUsage);
+    EXPECT_EQ(Preview(args), kExitUsage);
     EXPECT_NE(err.str().find(GetParam().named), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Preview, PreviewUsageErrors,
-                         ::testing::Values(PreviewUsage{{"--scale", "9"}, "--scale"},
-                                           PreviewUsage{{"--scale", "0"}, "--scale"},
-                                           PreviewUsage{{"--layer", "units"}, "--layer"},
-                                           PreviewUsage{{"--size", "300x2"}, "--size"},
-                                           PreviewUsage{{"--read-from", "5,0"}, "--read-from"},
-                                           PreviewUsage{{"--place-at", "1,1"}, "--size"},
-                                           PreviewUsage{{"--tile", "16"}, "--tile"},
-                                           PreviewUsage{{"extra"}, "PNG"}));
+                         ::testing::Values(kPreviewUsage{{"--scale", "9"}, "--scale"},
+                                           kPreviewUsage{{"--scale", "0"}, "--scale"},
+                                           kPreviewUsage{{"--layer", "units"}, "--layer"},
+                                           kPreviewUsage{{"--size", "300x2"}, "--size"},
+                                           kPreviewUsage{{"--read-from", "5,0"}, "--read-from"},
+                                           kPreviewUsage{{"--place-at", "1,1"}, "--size"},
+                                           kPreviewUsage{{"--tile", "16"}, "--tile"},
+                                           kPreviewUsage{{"extra"}, "PNG"}));
 
 TEST_F(TerrainCommandsTest, PreviewOfAFileItCannotReadExitsTwo) {
-    EXPECT_EQ(Preview({dir.file("missing.chk"), dir.file("out.png")}), ExitFileError);
+    EXPECT_EQ(Preview({dir.file("missing.chk"), dir.file("out.png")}), kExitFileError);
     EXPECT_NE(err.str().find("missing.chk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
 }

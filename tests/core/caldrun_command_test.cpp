@@ -30,11 +30,11 @@ TEST(CaldrunCommandLine, JoinsEditorAndScenarioWithOneBlankAndNoQuotes) {
 }
 
 TEST(DefaultCaldrunPath, LiesBesideTheExecutableWithOneSeparator) {
-    const std::string expected = std::string("app") + PathSeparator + "Caldrun.exe";
+    const std::string expected = std::string("app") + kPathSeparator + "Caldrun.exe";
     EXPECT_EQ(DefaultCaldrunPath("app"), expected);
-    EXPECT_EQ(DefaultCaldrunPath(std::string("app") + PathSeparator), expected);
-    EXPECT_EQ(DefaultCaldrunPath(std::string(1, PathSeparator)),
-              std::string(1, PathSeparator) + "Caldrun.exe");
+    EXPECT_EQ(DefaultCaldrunPath(std::string("app") + kPathSeparator), expected);
+    EXPECT_EQ(DefaultCaldrunPath(std::string(1, kPathSeparator)),
+              std::string(1, kPathSeparator) + "Caldrun.exe");
 }
 
 class RecordingStarter : public ProgramStarter {

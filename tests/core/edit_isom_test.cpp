@@ -44,8 +44,8 @@ std::string Fill(std::size_t length, const std::string& pattern = std::string("\
 
 IsomEditParams Resize(std::uint32_t nw, std::uint32_t nh) {
     IsomEditParams p;
-    p.NewWid = nw;
-    p.NewHei = nh;
+    p.newWidth = nw;
+    p.newHeight = nh;
     return p;
 }
 
@@ -75,8 +75,8 @@ TEST_P(WorkedSizes, RowsAreTheOldRowsLeadingBytesThenFill) {
     ASSERT_EQ(expected.size(), c.total);
     EXPECT_EQ(isom.Data, expected);
     EXPECT_EQ(isom.Size, static_cast<std::int32_t>(c.total));
-    EXPECT_EQ(layout.Width, c.nw);
-    EXPECT_EQ(layout.Height, c.nh);
+    EXPECT_EQ(layout.width, c.nw);
+    EXPECT_EQ(layout.height, c.nh);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WorkedSizes,
@@ -125,10 +125,10 @@ TEST(EditIsomResize, BlankRowsAndRightFillUseTheFillValue) {
     SectRec isom = Isom(Numbered(FullLayoutLength(2, 0)));
     IsomLayout layout{2, 0};
     IsomEditParams p = Resize(4, 1);
-    p.itFlags = 3;
-    p.iTile = 2;
-    p.iBorder = 5;
-    p.ibFlags = 4;
+    p.tileFlags = 3;
+    p.tile = 2;
+    p.border = 5;
+    p.borderFlags = 4;
     EditIsom(isom, layout, p);
     const std::string pattern("\x23\x45", 2);
     EXPECT_EQ(isom.Data, Numbered(16) + Fill(8, pattern) + Fill(24, pattern));
@@ -140,15 +140,15 @@ TEST(EditIsomResize, SameSizeChangesNothingEvenWithOffsets) {
     isom.Size = 1234;
     IsomLayout layout{64, 64};
     IsomEditParams p = Resize(64, 64);
-    p.X1 = 3;
-    p.Y1 = 4;
-    p.X2 = 5;
-    p.Y2 = 6;
+    p.readFromX = 3;
+    p.readFromY = 4;
+    p.placeAtX = 5;
+    p.placeAtY = 6;
     EditIsom(isom, layout, p);
     EXPECT_EQ(isom.Data, old);
     EXPECT_EQ(isom.Size, 1234);
-    EXPECT_EQ(layout.Width, 64u);
-    EXPECT_EQ(layout.Height, 64u);
+    EXPECT_EQ(layout.width, 64u);
+    EXPECT_EQ(layout.height, 64u);
 }
 
 TEST(EditIsomResize, SecondEditReadsTheTrackedLayout) {
@@ -168,8 +168,8 @@ TEST(EditIsomResize, SecondEditReadsTheTrackedLayout) {
     const std::string right = Fill(16);
     EXPECT_EQ(isom.Data, old.substr(0, 24) + right + old.substr(40, 24) + right +
                              old.substr(80, 24) + right + Fill(40) + Fill(40));
-    EXPECT_EQ(layout.Width, 8u);
-    EXPECT_EQ(layout.Height, 4u);
+    EXPECT_EQ(layout.width, 8u);
+    EXPECT_EQ(layout.height, 4u);
 }
 
 TEST(EditIsomResize, SizesAboveTheBoxLimitCountAs256) {
@@ -186,8 +186,8 @@ TEST(EditIsomResize, SizesAboveTheBoxLimitCountAs256) {
             return rows;
         }());
     EXPECT_EQ(isom.Size, 265224);
-    EXPECT_EQ(layout.Width, 256u);
-    EXPECT_EQ(layout.Height, 256u);
+    EXPECT_EQ(layout.width, 256u);
+    EXPECT_EQ(layout.height, 256u);
 }
 
 TEST(EditIsomResize, HugeLayoutNeverReadsOutsideTheData) {
@@ -199,10 +199,10 @@ TEST(EditIsomResize, HugeLayoutNeverReadsOutsideTheData) {
     SectRec shifted = Isom(Numbered(100));
     IsomLayout big{kMaxU32, kMaxU32};
     IsomEditParams p = Resize(2, 1);
-    p.X1 = kMaxU32;
-    p.Y1 = kMaxU32;
-    p.X2 = 1;
-    p.Y2 = kMaxU32;
+    p.readFromX = kMaxU32;
+    p.readFromY = kMaxU32;
+    p.placeAtX = 1;
+    p.placeAtY = kMaxU32;
     EditIsom(shifted, big, p);
     EXPECT_EQ(shifted.Data, Fill(32));
 }
@@ -240,10 +240,10 @@ TEST_P(Offsets, MoveWholeEntries) {
     SectRec isom = Isom(Entries(9).substr(0, c.dataLength));
     IsomLayout layout{4, 2};
     IsomEditParams p = Resize(6, 3);
-    p.X1 = c.x1;
-    p.Y1 = c.y1;
-    p.X2 = c.x2;
-    p.Y2 = c.y2;
+    p.readFromX = c.x1;
+    p.readFromY = c.y1;
+    p.placeAtX = c.x2;
+    p.placeAtY = c.y2;
     EditIsom(isom, layout, p);
 
     std::string expected;
@@ -252,8 +252,8 @@ TEST_P(Offsets, MoveWholeEntries) {
     }
     EXPECT_EQ(isom.Data, expected);
     EXPECT_EQ(isom.Size, 128);
-    EXPECT_EQ(layout.Width, 6u);
-    EXPECT_EQ(layout.Height, 3u);
+    EXPECT_EQ(layout.width, 6u);
+    EXPECT_EQ(layout.height, 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,18 +292,18 @@ TEST(EditIsomFill, KeepsTheLengthAndIgnoresSizesAndOffsets) {
     SectRec isom = Isom(Numbered(17160));
     IsomLayout layout{64, 64};
     IsomEditParams p = Resize(192, 96);
-    p.UseNewIsom = true;
-    p.X2 = 7;
+    p.fill = true;
+    p.placeAtX = 7;
     EditIsom(isom, layout, p);
     EXPECT_EQ(isom.Data, Fill(17160));
     EXPECT_EQ(isom.Size, 17160);
-    EXPECT_EQ(layout.Width, 64u);
-    EXPECT_EQ(layout.Height, 64u);
+    EXPECT_EQ(layout.width, 64u);
+    EXPECT_EQ(layout.height, 64u);
 }
 
 TEST(EditIsomFill, OddAndEmptyLengthsAndSizeUntouched) {
     IsomEditParams p;
-    p.UseNewIsom = true;
+    p.fill = true;
     IsomLayout layout{64, 64};
 
     SectRec odd = Isom(Numbered(5));
@@ -321,16 +321,16 @@ TEST(EditIsomFill, OddAndEmptyLengthsAndSizeUntouched) {
 TEST(IsomFillValue, BuildsTwoBytesFromTheFourBoxes) {
     EXPECT_EQ(IsomFill(IsomEditParams{}), std::string("\x10\x00", 2));
     IsomEditParams p;
-    p.itFlags = 3;
-    p.iTile = 2;
-    p.iBorder = 5;
-    p.ibFlags = 4;
+    p.tileFlags = 3;
+    p.tile = 2;
+    p.border = 5;
+    p.borderFlags = 4;
     EXPECT_EQ(IsomFill(p), std::string("\x23\x45", 2));
     // Values above 15 count as 15, as the boxes would show them.
-    p.itFlags = 16;
-    p.iTile = kMaxU32;
-    p.iBorder = 15;
-    p.ibFlags = 200;
+    p.tileFlags = 16;
+    p.tile = kMaxU32;
+    p.border = 15;
+    p.borderFlags = 200;
     EXPECT_EQ(IsomFill(p), std::string("\xff\xff", 2));
 }
 

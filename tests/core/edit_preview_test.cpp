@@ -36,17 +36,17 @@ struct EditCase {
 IsomEditParams Resize(std::uint32_t w, std::uint32_t h, std::uint32_t x2 = 0,
                       std::uint32_t y2 = 0) {
     IsomEditParams p;
-    p.NewWid = w;
-    p.NewHei = h;
-    p.X2 = x2;
-    p.Y2 = y2;
+    p.newWidth = w;
+    p.newHeight = h;
+    p.placeAtX = x2;
+    p.placeAtY = y2;
     return p;
 }
 
 IsomEditParams Fill() {
     IsomEditParams p = Resize(8, 4);
-    p.UseNewIsom = true;
-    p.iTile = 3;
+    p.fill = true;
+    p.tile = 3;
     return p;
 }
 
@@ -75,8 +75,8 @@ TEST_P(EditPreviewCase, ResultIsThePictureOfTheBytesSaveWrites) {
     const SectRec& written = saved.Find("ISOM");
     EXPECT_EQ(preview.isom.Data, written.Data);
     EXPECT_EQ(preview.isom.Size, written.Size);
-    EXPECT_EQ(preview.layout.Width, doc.Layout().Width);
-    EXPECT_EQ(preview.layout.Height, doc.Layout().Height);
+    EXPECT_EQ(preview.layout.width, doc.Layout().width);
+    EXPECT_EQ(preview.layout.height, doc.Layout().height);
     EXPECT_EQ(preview.kept, c.kept);
 
     const int s = 4;
@@ -92,7 +92,7 @@ TEST_P(EditPreviewCase, ResultIsThePictureOfTheBytesSaveWrites) {
             const bool inKept = c.kept && row >= c.kept->firstRow && row <= c.kept->lastRow &&
                                 entry >= c.kept->firstEntry && entry <= c.kept->lastEntry;
             const Rgba got = result.At(x, y);
-            if (inKept && got == KeptOutline) {
+            if (inKept && got == kKeptOutline) {
                 continue; // the outline runs along the edge of the kept cells
             }
             const auto t = static_cast<std::size_t>(TriangleAt(x % (2 * s), y % s, s));

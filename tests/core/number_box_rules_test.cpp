@@ -10,22 +10,22 @@ namespace {
 
 NumberBoxState At(std::string text, std::size_t caret) {
     NumberBoxState s;
-    s.Text = std::move(text);
-    s.Caret = caret;
+    s.text = std::move(text);
+    s.caret = caret;
     return s;
 }
 
 NumberBoxState Selecting(std::string text, std::size_t start, std::size_t length) {
     NumberBoxState s = At(std::move(text), start + length);
-    s.SelectionStart = start;
-    s.SelectionLength = length;
+    s.selectionStart = start;
+    s.selectionLength = length;
     return s;
 }
 
 // Types the characters one after another, as the box would with the caret where the rules put it.
 NumberBoxState Type(NumberBoxState s, const std::u32string& keys, const std::string& limit) {
     for (const char32_t key : keys) {
-        s = ApplyKeyRule(s, key, limit).State;
+        s = ApplyKeyRule(s, key, limit).state;
     }
     return s;
 }
@@ -49,9 +49,9 @@ class KeyRuleTable : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyRuleTable, GivesTextCaretAndWhetherTheKeyWasSwallowed) {
     const KeyCase& c = GetParam();
     const KeyRuleResult r = ApplyKeyRule(c.before, c.key, c.limit);
-    EXPECT_EQ(r.State.Text, c.text);
-    EXPECT_EQ(r.State.Caret, c.caret);
-    EXPECT_EQ(r.Discarded, c.discarded);
+    EXPECT_EQ(r.state.text, c.text);
+    EXPECT_EQ(r.state.caret, c.caret);
+    EXPECT_EQ(r.discarded, c.discarded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,40 +93,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyRule, TypingUpToTheWidthLimit) {
     NumberBoxState s = Type(At("0", 1), U"25", "256");
-    EXPECT_EQ(s.Text, "25");
+    EXPECT_EQ(s.text, "25");
     s = Type(s, U"3", "256");
-    EXPECT_EQ(s.Text, "253");
+    EXPECT_EQ(s.text, "253");
     s = Type(s, U"7", "256");
-    EXPECT_EQ(s.Text, "256");
-    EXPECT_EQ(s.Caret, 3u); // after the 6
+    EXPECT_EQ(s.text, "256");
+    EXPECT_EQ(s.caret, 3u); // after the 6
 }
 
 TEST(KeyRule, ReadOffsetIsLimitedByTheMapWidth) {
     NumberBoxState s = Type(At("0", 1), U"9", "64");
-    EXPECT_EQ(s.Text, "9");
+    EXPECT_EQ(s.text, "9");
     s = Type(s, U"9", "64");
-    EXPECT_EQ(s.Text, "64");
+    EXPECT_EQ(s.text, "64");
 }
 
 TEST(KeyRule, PlaceOffsetTakesTheWidthBoxTextWithItsLeadingZero) {
     // The width box can come to show 05: a 0 typed in front of the 5.
     const NumberBoxState width = Type(At("0", 1), U"5", "256");
-    const NumberBoxState widthWithZero = Type(At(width.Text, 0), U"0", "256");
-    ASSERT_EQ(widthWithZero.Text, "05");
-    const NumberBoxState x2 = Type(At("0", 1), U"9", widthWithZero.Text);
-    EXPECT_EQ(x2.Text, "05");
-    EXPECT_EQ(Type(At("0", 1), U"4", widthWithZero.Text).Text, "4");
+    const NumberBoxState widthWithZero = Type(At(width.text, 0), U"0", "256");
+    ASSERT_EQ(widthWithZero.text, "05");
+    const NumberBoxState x2 = Type(At("0", 1), U"9", widthWithZero.text);
+    EXPECT_EQ(x2.text, "05");
+    EXPECT_EQ(Type(At("0", 1), U"4", widthWithZero.text).text, "4");
 }
 
 TEST(ChangeRule, LimitIsAppliedOnlyWhenTheBoxItselfChanges) {
     // X2 holds 100 under a width of 256; the width is lowered to 64 and X2 is left alone. The
     // rule is only run on a box's own change, so a later change of X2 is what checks it again.
     const NumberBoxState x2 = Type(At("0", 1), U"100", "256");
-    ASSERT_EQ(x2.Text, "100");
+    ASSERT_EQ(x2.text, "100");
     const NumberBoxState width = Type(Selecting("256", 0, 3), U"64", "256");
-    ASSERT_EQ(width.Text, "64");
-    EXPECT_EQ(x2.Text, "100");
-    EXPECT_EQ(Type(At(x2.Text, 3), U"\b", width.Text).Text, "10");
+    ASSERT_EQ(width.text, "64");
+    EXPECT_EQ(x2.text, "100");
+    EXPECT_EQ(Type(At(x2.text, 3), U"\b", width.text).text, "10");
 }
 
 struct ChangeCase {
@@ -146,8 +146,8 @@ class ChangeRuleTable : public ::testing::TestWithParam<ChangeCase> {};
 TEST_P(ChangeRuleTable, GivesTextAndCaret) {
     const ChangeCase& c = GetParam();
     const NumberBoxState r = ApplyChangeRule(c.before, c.limit);
-    EXPECT_EQ(r.Text, c.text);
-    EXPECT_EQ(r.Caret, c.caret);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.caret, c.caret);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,8 +183,8 @@ TEST(ChangeRule, EveryResultIsStableUnderASecondRun) {
     for (const char* text : {"", "0", "abc", "999", "05", "1x9y9"}) {
         const NumberBoxState once = ApplyChangeRule(At(text, 0), "64");
         const NumberBoxState twice = ApplyChangeRule(once, "64");
-        EXPECT_EQ(once.Text, twice.Text) << text;
-        EXPECT_EQ(once.Caret, twice.Caret) << text;
+        EXPECT_EQ(once.text, twice.text) << text;
+        EXPECT_EQ(once.caret, twice.caret) << text;
     }
 }
 

@@ -38,8 +38,8 @@ protected:
     }
     void StoreKind(std::uint32_t kind) {
         CreateRegKey(store, SettingsKey);
-        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
-                    REG_DWORD_TYPE);
+        SetRegValue(store, SettingsValuePath(kStartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    kRegDword);
     }
     std::string Stored(const char* name) { return GetRegValue(store, SettingsValuePath(name)); }
 
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(OptionsModelTest, LoadingShowsTheFolderOfTheStoredKind) {
     CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
-    SetRegValue(store, GameInstallPathValue, install);
+    SetRegValue(store, kGameInstallPathValue, install);
     struct Case {
         std::uint32_t stored;
         StartupPathKind shown;
@@ -75,7 +75,7 @@ TEST_F(OptionsModelTest, LoadingShowsTheFolderOfTheStoredKind) {
         EXPECT_EQ(fresh.SelectedKind(), c.shown) << c.stored;
         EXPECT_EQ(fresh.FolderBoxEnabled(), c.shown == UserDefinedFolder) << c.stored;
         EXPECT_EQ(fresh.FolderText(), c.folder) << c.stored;
-        EXPECT_EQ(name, app + PathSeparator + "Caldrun.exe");
+        EXPECT_EQ(name, app + kPathSeparator + "Caldrun.exe");
         fresh.Unload(name);
         EXPECT_EQ(name, "/maps/open.scm");
     }
@@ -87,30 +87,30 @@ TEST_F(OptionsModelTest, OkFindsTheFolderAfreshForEveryKindButTheUserDefinedOne)
     const std::string moved = dir.file("moved");
     std::filesystem::create_directory(moved);
     env.workingFolder = moved; // a Find moved it after loading
-    model.Accept(fileName);
+    (void)model.Accept(fileName);
     EXPECT_EQ(model.FolderText(), moved);
-    EXPECT_EQ(Stored(StartupPathValueName), moved);
+    EXPECT_EQ(Stored(kStartupPathValueName), moved);
 
     // The game's maps folder is read again at OK and stored when it exists.
     OptionsModel again(store, env, fileSystem);
     again.Load(fileName);
     again.SelectKind(StarCraftMapsFolder);
     CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
-    SetRegValue(store, GameInstallPathValue, install);
-    again.Accept(fileName);
-    EXPECT_EQ(Stored(StartupPathValueName), install + "/maps");
+    SetRegValue(store, kGameInstallPathValue, install);
+    (void)again.Accept(fileName);
+    EXPECT_EQ(Stored(kStartupPathValueName), install + "/maps");
     EXPECT_EQ(env.workingFolder, install + "/maps");
-    EXPECT_EQ(Stored(StartupPathTypeValueName), std::string("\3\0\0\0", 4));
+    EXPECT_EQ(Stored(kStartupPathTypeValueName), std::string("\3\0\0\0", 4));
 }
 
 TEST_F(OptionsModelTest, AnEmptyUserDefinedFolderNamesTheRootAndChangesNothing) {
     StoreKind(UserDefinedFolder);
-    SetRegValue(store, SettingsValuePath(StartupPathValueName), working);
+    SetRegValue(store, SettingsValuePath(kStartupPathValueName), working);
     model.Load(fileName);
     model.SetFolderText("");
-    model.Accept(fileName);
+    (void)model.Accept(fileName);
     // Stored empty, it reads as missing: the next start stays where it is.
-    EXPECT_EQ(Stored(StartupPathValueName), "");
+    EXPECT_EQ(Stored(kStartupPathValueName), "");
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder "});
     EXPECT_EQ(env.workingFolder, working);
 }

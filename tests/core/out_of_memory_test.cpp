@@ -39,7 +39,7 @@ TEST(OutOfMemory, OpenSaveAndRepairFailWithASentenceAndKeepTheFile) {
         test::TempDir dir;
         const std::string path = dir.file(c.name);
         const std::string bytes =
-            IsChunkFileName(path) ? kChunk : FakeArchiveControl::Build({{ScenarioEntry, kChunk}});
+            IsChunkFileName(path) ? kChunk : FakeArchiveControl::Build({{kScenarioEntry, kChunk}});
         test::WriteFileBytes(path, bytes);
         test::OutOfMemoryFileSystem fs;
         FakeArchiveControl mpq;
@@ -50,10 +50,10 @@ TEST(OutOfMemory, OpenSaveAndRepairFailWithASentenceAndKeepTheFile) {
         fs.failCreates = c.failCreates;
         mpq.outOfMemory = c.failArchiveReads;
         IsomEditParams params;
-        params.NewWid = 4;
-        params.NewHei = 2;
-        params.UseNewIsom = true;
-        params.iTile = 3;
+        params.newWidth = 4;
+        params.newHeight = 2;
+        params.fill = true;
+        params.tile = 3;
         const Status status = c.step == Step::Open   ? doc.LoadMap()
                               : c.step == Step::Save ? doc.SaveMap(params)
                                                      : doc.Repair(params);

@@ -55,14 +55,14 @@ TEST(RecentFiles, KeptInOneValuePerSlotUnderTheSettingsKey) {
         AddRecentFile(store, "/maps/" + std::to_string(i) + ".chk");
     }
     const List list = ReadRecentFiles(store);
-    ASSERT_EQ(list.size(), RecentFileCount);
+    ASSERT_EQ(list.size(), kRecentFileCount);
     EXPECT_EQ(list.front(), "/maps/9.chk");
     EXPECT_EQ(list.back(), "/maps/2.chk");
 
     // Gaps and doubles written by hand are skipped.
     SetRegValue(store, SettingsValuePath("RecentFile2"), "");
     SetRegValue(store, SettingsValuePath("RecentFile3"), "/maps/9.chk");
-    EXPECT_EQ(ReadRecentFiles(store).size(), RecentFileCount - 2);
+    EXPECT_EQ(ReadRecentFiles(store).size(), kRecentFileCount - 2);
 }
 
 } // namespace

@@ -115,12 +115,12 @@ TEST_F(RegAccess, AnEmptyTextReadsAsMissing) {
     CreateRegKey(store, key);
     SetRegValue(store, key + "Empty", "");
     // Stored as the terminating zero byte alone.
-    const RegHandle handle = store.OpenKey(RegRoot::CurrentUser, "Software\\T", KeyQueryValue);
+    const RegHandle handle = store.OpenKey(RegRoot::CurrentUser, "Software\\T", kKeyQueryValue);
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     ASSERT_TRUE(store.QueryValue(handle, "Empty", type, nullptr, size));
     store.CloseKey(handle);
-    EXPECT_EQ(type, REG_SZ_TYPE);
+    EXPECT_EQ(type, kRegSz);
     EXPECT_EQ(size, 1u);
 
     EXPECT_EQ(GetRegValue(store, key + "Empty", std::string("fallback")), "fallback");
@@ -131,7 +131,7 @@ TEST_F(RegAccess, AnEmptyTextReadsAsMissing) {
 TEST_F(RegAccess, DwordAndOtherTypesReadBackWhole) {
     const std::string key = "HKEY_CURRENT_USER\\Software\\T\\";
     CreateRegKey(store, key);
-    SetRegValue(store, key + "Kind", std::string("\x03\x00\x00\x00", 4), REG_DWORD_TYPE);
+    SetRegValue(store, key + "Kind", std::string("\x03\x00\x00\x00", 4), kRegDword);
     EXPECT_EQ(GetRegValue(store, key + "Kind"), std::string("\x03\x00\x00\x00", 4));
     // Other types keep every byte, zero bytes at the end included.
     SetRegValue(store, key + "Blob", std::string("\x01\x00\x02\x00", 4), 3);
@@ -162,7 +162,7 @@ TEST_F(RegAccess, CreateRegKeyCreatesEveryLevelOnce) {
     }
     const std::string once = ReadFileBytes(file);
     for (const char* level : {"One", "One\\Two", "One\\Two\\Three"}) {
-        const RegHandle handle = store.OpenKey(RegRoot::CurrentUser, level, KeyQueryValue);
+        const RegHandle handle = store.OpenKey(RegRoot::CurrentUser, level, kKeyQueryValue);
         EXPECT_NE(handle, 0u) << level;
         store.CloseKey(handle);
     }
@@ -268,7 +268,7 @@ TEST_F(RegAccess, ABatchIsMadeCallByCallWhereTheRegistryHasNoBatchOfItsOwn) {
         SetRegValueChange("HKEY_CURRENT_USER\\Software\\T\\v", "abc"),
         SetRegValueChange("HKEY_CURRENT_USER\\Missing\\v", "left out"),
         SetRegValueChange("HKEY_CURRENT_USER\\Software\\T\\Kind", std::string("\3\0\0\0", 4),
-                          REG_DWORD_TYPE),
+                          kRegDword),
     };
     EXPECT_TRUE(recorder.Registry::Apply(changes));
     const std::vector<std::string> expected = {"create Software\\T 6",

@@ -17,17 +17,16 @@ RegDocument Parsed(const std::string& text) {
 
 TEST(RegeditText, WritesEachKindOfValueInItsOwnForm) {
     RegDocument document;
-    document.keys.push_back(
-        {RegRoot::CurrentUser,
-         "Software\\Brenvik\\Tessary",
-         {{"Caldrun", REG_SZ_TYPE, std::string("C:\\Tools\\\"C\".exe\0", 17)},
-          {"StartupPath", REG_SZ_TYPE, std::string("/home/j\xC3\xB6rg\0", 12)},
-          {"StartupPathType", REG_DWORD_TYPE, std::string("\x07\x01\x00\x00", 4)},
-          {"", REG_SZ_TYPE, std::string("\0", 1)},
-          {"@", 3, "\x01\xFF"},
-          {"Empty", REG_SZ_TYPE, ""},
-          {"Short", REG_DWORD_TYPE, "\x01"},
-          {"Big", 0x20000, "z"}}});
+    document.keys.push_back({RegRoot::CurrentUser,
+                             "Software\\Brenvik\\Tessary",
+                             {{"Caldrun", kRegSz, std::string("C:\\Tools\\\"C\".exe\0", 17)},
+                              {"StartupPath", kRegSz, std::string("/home/j\xC3\xB6rg\0", 12)},
+                              {"StartupPathType", kRegDword, std::string("\x07\x01\x00\x00", 4)},
+                              {"", kRegSz, std::string("\0", 1)},
+                              {"@", 3, "\x01\xFF"},
+                              {"Empty", kRegSz, ""},
+                              {"Short", kRegDword, "\x01"},
+                              {"Big", 0x20000, "z"}}});
     document.keys.push_back({RegRoot::LocalMachine, "", {}});
     EXPECT_EQ(FormatRegeditText(document),
               "REGEDIT4\n\n"
@@ -53,12 +52,12 @@ TEST(RegeditText, EveryValueSurvivesARoundTrip) {
     RegDocument document;
     document.keys.push_back({RegRoot::CurrentUser,
                              "Software\\A]b[c\\\xE9t\xE9",
-                             {{"every byte", REG_SZ_TYPE, everyByte},
+                             {{"every byte", kRegSz, everyByte},
                               {"long binary", 3, everyByte + everyByte},
-                              {"name \"with\" \\ quotes", REG_SZ_TYPE, std::string("x\0", 2)},
-                              {"\t\xFF;=", REG_DWORD_TYPE, std::string("\0\0\0\x80", 4)},
+                              {"name \"with\" \\ quotes", kRegSz, std::string("x\0", 2)},
+                              {"\t\xFF;=", kRegDword, std::string("\0\0\0\x80", 4)},
                               {"", 0, ""}}});
-    document.keys.push_back({RegRoot::DynData, "k", {{"v", REG_SZ_TYPE, std::string("\\\0", 2)}}});
+    document.keys.push_back({RegRoot::DynData, "k", {{"v", kRegSz, std::string("\\\0", 2)}}});
     const std::string text = FormatRegeditText(document);
     EXPECT_EQ(Parsed(text), document);
     EXPECT_EQ(FormatRegeditText(Parsed(text)), text);
@@ -87,8 +86,8 @@ TEST(RegeditText, ReadsWhatAHandEditLeaves) {
     const RegStoredKey& key = document.keys[0];
     EXPECT_EQ(key.root, RegRoot::CurrentUser);
     EXPECT_EQ(key.path, "Software\\T");
-    const std::vector<RegStoredValue> expected = {{"A", REG_SZ_TYPE, std::string("two\0", 4)},
-                                                  {"B", REG_DWORD_TYPE, std::string("\3\0\0\0", 4)},
+    const std::vector<RegStoredValue> expected = {{"A", kRegSz, std::string("two\0", 4)},
+                                                  {"B", kRegDword, std::string("\3\0\0\0", 4)},
                                                   {"C", 3, "\x01\x02\x03\x0A"},
                                                   {"D", 2, ""}};
     EXPECT_EQ(key.values, expected);
@@ -109,9 +108,9 @@ std::string Utf16LeWithMark(const std::u16string& text) {
 TEST(RegeditText, ReadsTheSystemEditorsExportAndWritesItBackAsRegedit4) {
     const RegDocument expected{{{RegRoot::CurrentUser,
                                  "Software\\Brenvik\\Tessary",
-                                 {{"Caldrun", REG_SZ_TYPE, std::string("C:\\J\xC3\xB6rg\0", 9)},
-                                  {"StartupPathType", REG_DWORD_TYPE, std::string("\2\0\0\0", 4)},
-                                  {"Emoji", REG_SZ_TYPE, std::string("\xF0\x9F\x98\x80\0", 5)}}}}};
+                                 {{"Caldrun", kRegSz, std::string("C:\\J\xC3\xB6rg\0", 9)},
+                                  {"StartupPathType", kRegDword, std::string("\2\0\0\0", 4)},
+                                  {"Emoji", kRegSz, std::string("\xF0\x9F\x98\x80\0", 5)}}}}};
     const std::u16string unicode = u"Windows Registry Editor Version 5.00\r\n\r\n"
                                    u"[HKEY_CURRENT_USER\\Software\\Brenvik\\Tessary]\r\n"
                                    u"\"Caldrun\"=\"C:\\\\J\u00F6rg\"\r\n"
@@ -182,7 +181,7 @@ TEST(RegDocument, KeysAndValuesMatchInAnyLetterCase) {
     RegDocument document;
     document.keys.push_back({RegRoot::LocalMachine,
                              "Software\\Blizzard Entertainment\\Starcraft",
-                             {{"InstallPath", REG_SZ_TYPE, std::string("/g\0", 3)}}});
+                             {{"InstallPath", kRegSz, std::string("/g\0", 3)}}});
     EXPECT_TRUE(document.HasKey(RegRoot::LocalMachine, ""));
     EXPECT_TRUE(document.HasKey(RegRoot::LocalMachine, "SOFTWARE"));
     EXPECT_TRUE(document.HasKey(RegRoot::LocalMachine, "software\\blizzard entertainment\\"));

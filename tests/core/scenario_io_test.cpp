@@ -43,11 +43,11 @@ protected:
 TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
     test::WriteFileBytes(dir.file("raw.scm"), kChunk); // a raw file whatever its name says
     test::WriteFileBytes(dir.file("archive.chk"),
-                         FakeArchiveControl::Build({{ScenarioEntry, kChunk}, {"other", "o"}}));
+                         FakeArchiveControl::Build({{kScenarioEntry, kChunk}, {"other", "o"}}));
     for (const char* name : {"raw.scm", "archive.chk"}) {
         SectionList list;
         const ReadResult read = ReadSects(fs, mpq, dir.file(name), list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Read) << name;
+        EXPECT_TRUE(read.status.ok()) << name;
         EXPECT_EQ(list.JoinSects(), kChunk) << name;
     }
 }
@@ -55,18 +55,19 @@ TEST_F(ScenarioIoTest, ReadsRawChunkFilesAndArchivesByContent) {
 TEST_F(ScenarioIoTest, EmptyFileGivesOnlyTheScratchSlot) {
     test::WriteFileBytes(dir.file("empty.chk"), "");
     SectionList list;
-    EXPECT_EQ(ReadSects(fs, mpq, dir.file("empty.chk"), list).outcome, ReadOutcome::Read);
+    EXPECT_TRUE(ReadSects(fs, mpq, dir.file("empty.chk"), list).status.ok());
     EXPECT_EQ(list.SlotCount(), 1);
 }
 
 TEST_F(ScenarioIoTest, RawFileOverTheLimitIsRefusedBeforeItIsRead) {
     const std::string path = dir.file("huge.chk");
     test::WriteFileBytes(path, kChunk);
-    std::filesystem::resize_file(path, MaxChunkBytes + 1); // sparse: costs no disk
+    std::filesystem::resize_file(path, kMaxChunkBytes + 1); // sparse: costs no disk
     SectionList list;
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, path, list);
-    EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_FALSE(read.noScenarioEntry);
     EXPECT_EQ(
         read.status.reason(),
         "Could not open \"" + path +
@@ -79,7 +80,8 @@ TEST_F(ScenarioIoTest, ArchiveWithoutScenarioEntryLeavesTheListAsItWas) {
     SectionList list;
     list.SplitSects(kChunk);
     const ReadResult read = ReadSects(fs, mpq, dir.file("sounds.scx"), list);
-    EXPECT_EQ(read.outcome, ReadOutcome::NoScenarioEntry);
+    EXPECT_FALSE(read.status.ok());
+    EXPECT_TRUE(read.noScenarioEntry);
     EXPECT_NE(read.status.reason().find("sounds.scx"), std::string::npos);
     EXPECT_EQ(list.JoinSects(), kChunk);
 }
@@ -89,11 +91,14 @@ TEST_F(ScenarioIoTest, UnreadableFilesAreReportedByName) {
     list.SplitSects(kChunk);
     for (const std::string& path : {dir.file("missing.scm"), dir.path().string()}) {
         const ReadResult read = ReadSects(fs, mpq, path, list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Failed);
+        EXPECT_FALSE(read.status.ok());
+        EXPECT_FALSE(read.noScenarioEntry);
         EXPECT_NE(read.status.reason().find(path), std::string::npos) << read.status.reason();
     }
     test::WriteFileBytes(dir.file("damaged.scx"), FakeArchiveControl::Build({}) + "\x05");
-    EXPECT_EQ(ReadSects(fs, mpq, dir.file("damaged.scx"), list).outcome, ReadOutcome::Failed);
+    const ReadResult damaged = ReadSects(fs, mpq, dir.file("damaged.scx"), list);
+    EXPECT_FALSE(damaged.status.ok());
+    EXPECT_FALSE(damaged.noScenarioEntry);
     EXPECT_EQ(list.JoinSects(), kChunk);
 }
 
@@ -108,7 +113,7 @@ TEST_F(ScenarioIoTest, WritesByTheNameOfThePath) {
     ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-raw.scx"), list));
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(dir.file("was-raw.scx")), entries));
-    EXPECT_EQ(entries, (std::map<std::string, std::string>{{ScenarioEntry, kChunk}}));
+    EXPECT_EQ(entries, (std::map<std::string, std::string>{{kScenarioEntry, kChunk}}));
     // An archive under a ".chk" name becomes raw chunk bytes.
     test::WriteFileBytes(dir.file("was-archive.chk"), FakeArchiveControl::Build({{"x", "y"}}));
     ASSERT_TRUE(WriteSects(fs, mpq, dir.file("was-archive.chk"), list));
@@ -122,7 +127,7 @@ TEST_F(ScenarioIoTest, WritesByTheNameOfThePath) {
 TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     const std::string target = dir.file("map.scx");
     test::WriteFileBytes(target, FakeArchiveControl::Build(
-                                     {{ScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
+                                     {{kScenarioEntry, "old"}, {"staredit\\wav\\a.wav", "sound"}}));
     test::WriteFileBytes(dir.file(".tessary-save-abc123.tmp"), "leftover copy");
     test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "older leftover copy");
     // A file that merely has the name of an old chunk temporary may be the user's own.
@@ -133,7 +138,7 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     ASSERT_TRUE(WriteSects(fs, mpq, target, list));
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(FakeArchiveControl::Parse(test::ReadFileBytes(target), entries));
-    EXPECT_EQ(entries[ScenarioEntry], kChunk);
+    EXPECT_EQ(entries[kScenarioEntry], kChunk);
     EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
     EXPECT_EQ(Files(), (std::vector<std::string>{"map.scx", "map.scx.chk"}));
     struct stat st {};
@@ -153,7 +158,7 @@ TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
 
 TEST_F(ScenarioIoTest, ArchiveThatReadsBackWrongIsNotInstalled) {
     const std::string target = dir.file("map.scm");
-    const std::string original = FakeArchiveControl::Build({{ScenarioEntry, "old"}});
+    const std::string original = FakeArchiveControl::Build({{kScenarioEntry, "old"}});
     test::WriteFileBytes(target, original);
     mpq.corruptAdd = true;
     SectionList list;
@@ -184,7 +189,7 @@ TEST_F(ScenarioIoTest, FailureAtAnyStepLeavesTheTargetUnchanged) {
     };
     const std::vector<Kind> kinds = {
         {"map.chk", "original raw chunk bytes"},
-        {"map.scx", FakeArchiveControl::Build({{ScenarioEntry, "old"}, {"keep", "k"}})},
+        {"map.scx", FakeArchiveControl::Build({{kScenarioEntry, "old"}, {"keep", "k"}})},
     };
     SectionList list;
     list.SplitSects(kChunk);

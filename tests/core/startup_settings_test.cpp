@@ -43,16 +43,16 @@ protected:
     // What the Options dialog would have stored, plus the game's install folder.
     void Store(std::uint32_t kind, const std::string& startupPath) {
         CreateRegKey(store, SettingsKey);
-        SetRegValue(store, SettingsValuePath(StartupPathTypeValueName), NumToBytes(kind, 0, 4),
-                    REG_DWORD_TYPE);
-        SetRegValue(store, SettingsValuePath(StartupPathValueName), startupPath);
+        SetRegValue(store, SettingsValuePath(kStartupPathTypeValueName), NumToBytes(kind, 0, 4),
+                    kRegDword);
+        SetRegValue(store, SettingsValuePath(kStartupPathValueName), startupPath);
     }
     void StoreInstallPath(const std::string& path) {
         CreateRegKey(store, "HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft");
-        SetRegValue(store, GameInstallPathValue, path);
+        SetRegValue(store, kGameInstallPathValue, path);
     }
     std::string StoredStartupPath() {
-        return GetRegValue(store, SettingsValuePath(StartupPathValueName));
+        return GetRegValue(store, SettingsValuePath(kStartupPathValueName));
     }
 
     TempDir dir;
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_TRUE(env.changes.empty());
     SaveStartupPath(store, env);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -74,7 +74,7 @@ TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {
 
 TEST_F(StartupPath, FirstRunStartsInTheGamesMapsFolderWhenThereIsOne) {
     StoreInstallPath(install);
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + "/maps"});
 }
 
@@ -92,17 +92,17 @@ TEST_F(StartupPath, EachKindSelectsItsFolder) {
     for (const Case& c : cases) {
         Store(c.kind, stored);
         env.changes.clear();
-        ApplyStartupPath(store, env, fileSystem);
+        (void)ApplyStartupPath(store, env, fileSystem);
         EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + c.folder}) << c.kind;
     }
 }
 
 TEST_F(StartupPath, AFolderThatIsGoneChangesNothing) {
     Store(LastOpenFolder, dir.file("removed since"));
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     Store(StarCraftMapsFolder, stored);
     StoreInstallPath(dir.file("no game here"));
-    ApplyStartupPath(store, env, fileSystem);
+    (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_TRUE(env.changes.empty());
 }
 
@@ -110,24 +110,24 @@ TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
     NamedFolders folders;
     folders.folders = {WithTrailingSeparator("D:\\Maps")};
     Store(UserDefinedFolder, "D:\\Maps");
-    ApplyStartupPath(store, env, folders);
+    (void)ApplyStartupPath(store, env, folders);
     EXPECT_EQ(env.changes, (std::vector<std::string>{"drive D", "folder D:\\Maps"}));
 }
 
 TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
-    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + PathSeparator + "maps");
-    StoreInstallPath(install + PathSeparator);
-    EXPECT_EQ(GameMapsFolder(store), install + PathSeparator + "maps");
-    ApplyStartupPath(store, env, fileSystem);
-    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + PathSeparator + "maps"});
+    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + kPathSeparator + "maps");
+    StoreInstallPath(install + kPathSeparator);
+    EXPECT_EQ(GameMapsFolder(store), install + kPathSeparator + "maps");
+    (void)ApplyStartupPath(store, env, fileSystem);
+    EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + kPathSeparator + "maps"});
 }
 
 TEST_F(StartupPath, TheEditorDefaultsToTheApplicationFolder) {
-    EXPECT_EQ(ReadCaldrunPath(store, env), app + PathSeparator + "Caldrun.exe");
-    env.applicationFolder = std::string(1, PathSeparator);
-    EXPECT_EQ(ReadCaldrunPath(store, env), std::string(1, PathSeparator) + "Caldrun.exe");
+    EXPECT_EQ(ReadCaldrunPath(store, env), app + kPathSeparator + "Caldrun.exe");
+    env.applicationFolder = std::string(1, kPathSeparator);
+    EXPECT_EQ(ReadCaldrunPath(store, env), std::string(1, kPathSeparator) + "Caldrun.exe");
     CreateRegKey(store, SettingsKey);
-    SetRegValue(store, SettingsValuePath(CaldrunValueName), "/usr/bin/caldrun");
+    SetRegValue(store, SettingsValuePath(kCaldrunValueName), "/usr/bin/caldrun");
     EXPECT_EQ(ReadCaldrunPath(store, env), "/usr/bin/caldrun");
 }
 
@@ -169,7 +169,7 @@ TEST_F(StartupPath, TheLastOpenFolderCarriesOverToTheNextRun) {
     nextRun.applicationFolder = app;
     nextRun.workingFolder = app;
     RegistryFileStore again(file);
-    ApplyStartupPath(again, nextRun, fileSystem);
+    (void)ApplyStartupPath(again, nextRun, fileSystem);
     EXPECT_EQ(nextRun.workingFolder, stored);
     EXPECT_NE(ReadFileBytes(file).find("\"StartupPathType\"=dword:00000000"), std::string::npos);
 }

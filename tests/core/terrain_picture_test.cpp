@@ -50,7 +50,7 @@ Probe ProbeOf(int t, int left, int top, int s) {
 }
 
 bool IsChecker(const Rgba& c) {
-    return c == CheckerLight || c == CheckerDark;
+    return c == kCheckerLight || c == kCheckerDark;
 }
 
 // Width, height, pixels per tile.
@@ -133,8 +133,8 @@ TEST(IsomPicture, NoSectionAtAllIsAllChecker) {
 
 TEST(IsomPicture, AHugeDimSizeIsDrawnClippedToTheLargestMap) {
     const RgbaImage image = RenderIsom(IsomData(4), {65535, 65535}, 8);
-    EXPECT_EQ(image.Width(), (MaxPictureTiles / 2 + 1) * 2 * 8);
-    EXPECT_EQ(image.Height(), (MaxPictureTiles + 1) * 8);
+    EXPECT_EQ(image.Width(), (kMaxPictureTiles / 2 + 1) * 2 * 8);
+    EXPECT_EQ(image.Height(), (kMaxPictureTiles + 1) * 8);
     // The data is still read at the stride of its own layout: the first row's entries are there.
     EXPECT_EQ(image.At(0, 4), TerrainColour(ValueOf(0, 0) >> 4));
 }
@@ -169,12 +169,12 @@ TEST(TilePicture, EachTileHasTheColourOfItsGroupAndMissingTilesTheChecker) {
 
 TEST(TerrainPalette, ColoursAreDistinctFixedAndNeverTheChecker) {
     std::set<std::tuple<int, int, int>> seen;
-    for (std::uint32_t type = 0; type < TerrainColourCount; ++type) {
+    for (std::uint32_t type = 0; type < kTerrainColourCount; ++type) {
         const Rgba c = TerrainColour(type);
         EXPECT_TRUE(seen.insert({c.r, c.g, c.b}).second) << "type " << type;
         EXPECT_FALSE(IsChecker(c)) << "type " << type;
         EXPECT_FALSE(IsChecker(FillTint(c))) << "type " << type;
-        EXPECT_NE(c, KeptOutline) << "type " << type;
+        EXPECT_NE(c, kKeptOutline) << "type " << type;
         EXPECT_EQ(c.a, 255);
     }
     // Neighbouring numbers lie side by side on maps and must never share a colour.

@@ -57,39 +57,39 @@ protected:
 TEST_P(ArchiveControlContractTest, ANewArchiveGivesBackWhatWasStored) {
     ASSERT_TRUE(control->ArchiveReady());
     const std::string chunk = "VER \x02\0\0\0\x3b\0"s;
-    ASSERT_TRUE(Add(ScenarioEntry, chunk));
+    ASSERT_TRUE(Add(kScenarioEntry, chunk));
 
     bool has = false;
-    ASSERT_TRUE(control->ArchiveHasFile(archive, ScenarioEntry, has));
+    ASSERT_TRUE(control->ArchiveHasFile(archive, kScenarioEntry, has));
     EXPECT_TRUE(has);
     ASSERT_TRUE(control->ArchiveHasFile(archive, kOtherEntry, has));
     EXPECT_FALSE(has);
-    EXPECT_EQ(Read(ScenarioEntry), chunk);
+    EXPECT_EQ(Read(kScenarioEntry), chunk);
 }
 
 TEST_P(ArchiveControlContractTest, ReplacingAnEntryKeepsEveryOther) {
     ASSERT_TRUE(Add(kOtherEntry, "kept as it was"));
-    ASSERT_TRUE(Add(ScenarioEntry, "first"));
-    ASSERT_TRUE(Add(ScenarioEntry, "second, and longer than the first"));
+    ASSERT_TRUE(Add(kScenarioEntry, "first"));
+    ASSERT_TRUE(Add(kScenarioEntry, "second, and longer than the first"));
 
-    EXPECT_EQ(Read(ScenarioEntry), "second, and longer than the first");
+    EXPECT_EQ(Read(kScenarioEntry), "second, and longer than the first");
     EXPECT_EQ(Read(kOtherEntry), "kept as it was");
 }
 
 TEST_P(ArchiveControlContractTest, WhatCannotBeReadFailsAndChangesNothing) {
     ASSERT_TRUE(Add(kOtherEntry, "only this"));
     std::string bytes;
-    EXPECT_FALSE(control->ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes));
+    EXPECT_FALSE(control->ArchiveReadFile(archive, kScenarioEntry, 0, -1, bytes));
 
     const std::string notAnArchive = dir.file("plain.scx");
     test::WriteFileBytes(notAnArchive, "this is no archive at all");
     bool has = false;
-    EXPECT_FALSE(control->ArchiveHasFile(notAnArchive, ScenarioEntry, has));
-    EXPECT_FALSE(control->ArchiveReadFile(notAnArchive, ScenarioEntry, 0, -1, bytes));
-    EXPECT_FALSE(control->ArchiveHasFile(dir.file("missing.scx"), ScenarioEntry, has));
+    EXPECT_FALSE(control->ArchiveHasFile(notAnArchive, kScenarioEntry, has));
+    EXPECT_FALSE(control->ArchiveReadFile(notAnArchive, kScenarioEntry, 0, -1, bytes));
+    EXPECT_FALSE(control->ArchiveHasFile(dir.file("missing.scx"), kScenarioEntry, has));
     const std::string disk = dir.file("chunk");
     test::WriteFileBytes(disk, "new chunk");
-    EXPECT_FALSE(control->ArchiveAddFile(notAnArchive, disk, ScenarioEntry, 1));
+    EXPECT_FALSE(control->ArchiveAddFile(notAnArchive, disk, kScenarioEntry, 1));
     EXPECT_EQ(test::ReadFileBytes(notAnArchive), "this is no archive at all");
 }
 

@@ -50,7 +50,7 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
         SCOPED_TRACE(c.body);
         ProcessArchiveControl control(Script(c.body), 300ms);
         bool has = true;
-        const Status status = control.ArchiveHasFile("map.scx", ScenarioEntry, has);
+        const Status status = control.ArchiveHasFile("map.scx", kScenarioEntry, has);
         ASSERT_FALSE(status.ok());
         EXPECT_NE(status.reason().find(c.reasonPart), std::string::npos) << status.reason();
         EXPECT_FALSE(control.ArchiveReady());
@@ -61,7 +61,7 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
 TEST_F(FakeHelperTest, TimeoutIsReportedInSeconds) {
     ProcessArchiveControl control(Script("exec sleep 30"), 1s);
     std::string bytes;
-    const Status status = control.ArchiveReadFile("map.scx", ScenarioEntry, 0, -1, bytes);
+    const Status status = control.ArchiveReadFile("map.scx", kScenarioEntry, 0, -1, bytes);
     EXPECT_EQ(status.reason(),
               "The archive helper did not answer within 1 second; the archive is probably damaged");
 }
@@ -74,7 +74,7 @@ TEST_F(FakeHelperTest, MissingHelperIsNotReady) {
         << control.NotReadyReason();
     EXPECT_EQ(control.ArchiveError(), 0);
     std::string bytes;
-    EXPECT_FALSE(control.ArchiveReadFile("map.scx", ScenarioEntry, 0, -1, bytes).ok());
+    EXPECT_FALSE(control.ArchiveReadFile("map.scx", kScenarioEntry, 0, -1, bytes).ok());
 }
 
 TEST_F(FakeHelperTest, ArgumentsReachTheHelperUnchangedWithoutAShell) {
@@ -82,7 +82,7 @@ TEST_F(FakeHelperTest, ArgumentsReachTheHelperUnchangedWithoutAShell) {
     std::string bytes;
     // Absolute, as the control hands every name on (a relative one is made absolute).
     const std::string archive = dir_.file("a b;$(touch x)*'\".scx");
-    ASSERT_TRUE(control.ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes).ok());
+    ASSERT_TRUE(control.ArchiveReadFile(archive, kScenarioEntry, 0, -1, bytes).ok());
     EXPECT_EQ(bytes, "read|" + archive + "|staredit\\scenario.chk|3");
     EXPECT_FALSE(std::filesystem::exists("x"));
 }
@@ -96,7 +96,7 @@ TEST_F(FakeHelperTest, ReadFileSelectsAPart) {
     for (const Case& c : {Case{0, -1, "0123456789"}, Case{3, -1, "3456789"}, Case{3, 4, "3456"},
                           Case{8, 10, "89"}, Case{20, -1, ""}, Case{-5, 2, "01"}}) {
         std::string bytes;
-        ASSERT_TRUE(control.ArchiveReadFile("m", ScenarioEntry, c.first, c.count, bytes).ok());
+        ASSERT_TRUE(control.ArchiveReadFile("m", kScenarioEntry, c.first, c.count, bytes).ok());
         EXPECT_EQ(bytes, c.expected) << c.first << " " << c.count;
     }
 }
@@ -106,7 +106,7 @@ TEST_F(FakeHelperTest, LargeOutputOnBothStreamsIsCollected) {
     ProcessArchiveControl control(
         Script("head -c 1000000 /dev/zero | tr '\\0' e >&2; head -c 3000000 /dev/zero"));
     std::string bytes;
-    ASSERT_TRUE(control.ArchiveReadFile("m", ScenarioEntry, 0, -1, bytes).ok());
+    ASSERT_TRUE(control.ArchiveReadFile("m", kScenarioEntry, 0, -1, bytes).ok());
     EXPECT_EQ(bytes, std::string(3000000, '\0'));
 }
 
@@ -119,7 +119,7 @@ TEST_F(FakeHelperTest, HelperInheritsOnlyItsStandardStreams) {
     // Standard input is empty: a helper reading it ends at once instead of waiting.
     ProcessArchiveControl control(Script("cat; cd /proc/$$/fd && echo *"), 5s);
     std::string listing;
-    const Status status = control.ArchiveReadFile("m", ScenarioEntry, 0, -1, listing);
+    const Status status = control.ArchiveReadFile("m", kScenarioEntry, 0, -1, listing);
     ::close(stray);
     ASSERT_TRUE(status.ok()) << status.reason();
     std::istringstream fds(listing);
@@ -147,7 +147,7 @@ protected:
     Outcome Read(ProcessArchiveControl& control, const std::string& archive = "map.scx") {
         Outcome out;
         out.has = true;
-        out.status = control.ArchiveReadFileIfPresent(archive, ScenarioEntry, out.has,
+        out.status = control.ArchiveReadFileIfPresent(archive, kScenarioEntry, out.has,
                                                       [&](std::string_view bytes) {
                                                           out.used = true;
                                                           out.bytes = bytes;

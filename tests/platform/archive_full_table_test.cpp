@@ -127,10 +127,10 @@ TEST(ArchiveFullTableTest, FullEntryTableIsGrown) {
 
     const std::string disk = dir.file("chunk.chk");
     test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
-    const Status added = control.ArchiveAddFile(archive, disk, ScenarioEntry, 1);
+    const Status added = control.ArchiveAddFile(archive, disk, kScenarioEntry, 1);
     ASSERT_TRUE(added.ok()) << added.reason();
 
-    ASSERT_TRUE(control.ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes).ok());
+    ASSERT_TRUE(control.ArchiveReadFile(archive, kScenarioEntry, 0, -1, bytes).ok());
     EXPECT_EQ(bytes, test::ReadFileBytes(disk));
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(control.ArchiveReadFile(archive, entries[i].first, 0, -1, bytes).ok());
@@ -150,7 +150,7 @@ TEST(ArchiveFullTableTest, FullTableOfUnnamedEntriesFailsCleanly) {
     test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
 
     const Status added =
-        ProcessArchiveControl(HelperPath).ArchiveAddFile(archive, disk, ScenarioEntry, 1);
+        ProcessArchiveControl(HelperPath).ArchiveAddFile(archive, disk, kScenarioEntry, 1);
     ASSERT_FALSE(added.ok());
     EXPECT_NE(added.reason().find("names of some entries are unknown"), std::string::npos)
         << added.reason();

@@ -90,7 +90,7 @@ protected:
     std::vector<std::string> OtherContents(const std::string& archive) {
         std::vector<std::string> contents;
         for (const auto& e : Entries(archive)) {
-            if (e.name != ScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
+            if (e.name != kScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
                 contents.push_back(e.name.rfind("File", 0) == 0 ? "" : e.name);
                 contents.back() += "=" + ReadEntry(archive, e.name);
             }
@@ -101,7 +101,7 @@ protected:
 
     const ArchiveEntryInfo* Scenario(const std::vector<ArchiveEntryInfo>& entries) {
         for (const auto& e : entries) {
-            if (e.name == ScenarioEntry) {
+            if (e.name == kScenarioEntry) {
                 return &e;
             }
         }
@@ -124,9 +124,9 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         const std::string archive = CopyOf(name);
 
         bool has = false;
-        ASSERT_TRUE(control_.ArchiveHasFile(archive, ScenarioEntry, has).ok());
+        ASSERT_TRUE(control_.ArchiveHasFile(archive, kScenarioEntry, has).ok());
         EXPECT_TRUE(has);
-        std::string chunk = ReadEntry(archive, ScenarioEntry);
+        std::string chunk = ReadEntry(archive, kScenarioEntry);
         ASSERT_EQ(chunk.size(), chunkBytes);
         const auto others = OtherContents(archive);
 
@@ -134,10 +134,10 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         chunk += "TAIL";
         const std::string disk = dir_.file("chunk.chk");
         test::WriteFileBytes(disk, chunk);
-        const Status added = control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1);
+        const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry, 1);
         ASSERT_TRUE(added.ok()) << added.reason();
 
-        EXPECT_EQ(ReadEntry(archive, ScenarioEntry), chunk);
+        EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
         EXPECT_EQ(OtherContents(archive), others);
         const auto entries = Entries(archive);
         const ArchiveEntryInfo* scenario = Scenario(entries);
@@ -151,11 +151,11 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         EXPECT_EQ(LittleEndian(header, 12, 2), 0u);
 
         // Saving again reuses the entry's space: a map must not grow with every save.
-        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1).ok());
+        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, kScenarioEntry, 1).ok());
         const auto settledSize = std::filesystem::file_size(archive);
-        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1).ok());
+        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, kScenarioEntry, 1).ok());
         EXPECT_EQ(std::filesystem::file_size(archive), settledSize);
-        EXPECT_EQ(ReadEntry(archive, ScenarioEntry), chunk);
+        EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
         std::filesystem::remove(archive);
     }
 }
@@ -166,20 +166,20 @@ TEST_F(ArchiveRealMapsTest, EntryMissingFromTheListFileIsReplaced) {
     ASSERT_EQ(ReadEntry(archive, "(listfile)").find("scenario.chk"), std::string::npos);
     const std::string disk = dir_.file("chunk.chk");
     test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
-    const Status added = control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1);
+    const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry, 1);
     ASSERT_TRUE(added.ok()) << added.reason();
-    EXPECT_EQ(ReadEntry(archive, ScenarioEntry), test::ReadFileBytes(disk));
+    EXPECT_EQ(ReadEntry(archive, kScenarioEntry), test::ReadFileBytes(disk));
 }
 
 TEST_F(ArchiveRealMapsTest, NewArchiveWhereNoFileIs) {
     const std::string archive = dir_.file("new map.scx");
     const std::string disk = dir_.file("chunk.chk");
-    const std::string chunk = ReadEntry(CopyOf("(2)Benzene.scx"), ScenarioEntry);
+    const std::string chunk = ReadEntry(CopyOf("(2)Benzene.scx"), kScenarioEntry);
     test::WriteFileBytes(disk, chunk);
-    const Status added = control_.ArchiveAddFile(archive, disk, ScenarioEntry, 1);
+    const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry, 1);
     ASSERT_TRUE(added.ok()) << added.reason();
 
-    EXPECT_EQ(ReadEntry(archive, ScenarioEntry), chunk);
+    EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
     const auto entries = Entries(archive);
     const ArchiveEntryInfo* scenario = Scenario(entries);
     ASSERT_NE(scenario, nullptr);
@@ -201,11 +201,11 @@ TEST_F(ArchiveRealMapsTest, ReadIfPresentGivesTheEntryOfEveryMap) {
         bool has = false;
         std::string shared;
         const Status status = control_.ArchiveReadFileIfPresent(
-            archive, ScenarioEntry, has, [&](std::string_view bytes) { shared = bytes; });
+            archive, kScenarioEntry, has, [&](std::string_view bytes) { shared = bytes; });
         ASSERT_TRUE(status.ok()) << status.reason();
         EXPECT_TRUE(has);
         EXPECT_EQ(shared.size(), ChunkBytes.at(name));
-        EXPECT_TRUE(shared == ReadEntry(archive, ScenarioEntry));
+        EXPECT_TRUE(shared == ReadEntry(archive, kScenarioEntry));
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(ArchiveRealMapsTest, ReadIfPresentTellsAMissingEntryFromAFailure) {
     const std::string text = dir_.file("text.scx");
     test::WriteFileBytes(text, std::string(5000, 'x'));
     for (const std::string& bad : {text, dir_.file("missing.scx")}) {
-        const Status status = control_.ArchiveReadFileIfPresent(bad, ScenarioEntry, has, use);
+        const Status status = control_.ArchiveReadFileIfPresent(bad, kScenarioEntry, has, use);
         EXPECT_FALSE(status.ok()) << bad;
         EXPECT_NE(status.reason().find("archive"), std::string::npos) << status.reason();
     }
@@ -238,19 +238,19 @@ TEST_F(ArchiveRealMapsTest, MissingEntriesAndFiles) {
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.reason().find("nothing.chk"), std::string::npos) << read.reason();
 
-    EXPECT_FALSE(control_.ArchiveHasFile(dir_.file("missing.scx"), ScenarioEntry, has).ok());
+    EXPECT_FALSE(control_.ArchiveHasFile(dir_.file("missing.scx"), kScenarioEntry, has).ok());
     const std::string text = dir_.file("text.scx");
     test::WriteFileBytes(text, std::string(5000, 'x'));
-    EXPECT_FALSE(control_.ArchiveHasFile(text, ScenarioEntry, has).ok());
-    EXPECT_FALSE(control_.ArchiveAddFile(text, archive, ScenarioEntry, 1).ok());
+    EXPECT_FALSE(control_.ArchiveHasFile(text, kScenarioEntry, has).ok());
+    EXPECT_FALSE(control_.ArchiveAddFile(text, archive, kScenarioEntry, 1).ok());
     EXPECT_EQ(test::ReadFileBytes(text), std::string(5000, 'x'));
 
     const std::string before = test::ReadFileBytes(archive);
     const Status added =
-        control_.ArchiveAddFile(archive, dir_.file("no-such-chunk.chk"), ScenarioEntry, 1);
+        control_.ArchiveAddFile(archive, dir_.file("no-such-chunk.chk"), kScenarioEntry, 1);
     EXPECT_FALSE(added.ok());
     EXPECT_NE(added.reason().find("No such file or directory"), std::string::npos);
-    EXPECT_FALSE(control_.ArchiveAddFile(archive, dir_.path().string(), ScenarioEntry, 1).ok());
+    EXPECT_FALSE(control_.ArchiveAddFile(archive, dir_.path().string(), kScenarioEntry, 1).ok());
     EXPECT_EQ(test::ReadFileBytes(archive), before);
 
     // A new archive that could not take its entry is not left behind.
@@ -306,8 +306,8 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
         test::WriteFileBytes(archive, c.bytes);
         bool has = false;
         std::string bytes;
-        const Status hasStatus = control_.ArchiveHasFile(archive, ScenarioEntry, has);
-        const Status readStatus = control_.ArchiveReadFile(archive, ScenarioEntry, 0, -1, bytes);
+        const Status hasStatus = control_.ArchiveHasFile(archive, kScenarioEntry, has);
+        const Status readStatus = control_.ArchiveReadFile(archive, kScenarioEntry, 0, -1, bytes);
         ASSERT_FALSE(readStatus.ok());
         EXPECT_NE(readStatus.reason().find(c.reasonPart), std::string::npos) << readStatus.reason();
         EXPECT_TRUE(!hasStatus.ok() || has);
@@ -319,10 +319,10 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
         oddHeader[4] = 44;
         const std::string archive = dir_.file("odd header.scx");
         test::WriteFileBytes(archive, oddHeader);
-        EXPECT_EQ(ReadEntry(archive, ScenarioEntry).size(), ChunkBytes.at("(2)Benzene.scx"));
+        EXPECT_EQ(ReadEntry(archive, kScenarioEntry).size(), ChunkBytes.at("(2)Benzene.scx"));
         test::WriteFileBytes(dir_.file("chunk.chk"), "VER ");
         const Status added =
-            control_.ArchiveAddFile(archive, dir_.file("chunk.chk"), ScenarioEntry, 1);
+            control_.ArchiveAddFile(archive, dir_.file("chunk.chk"), kScenarioEntry, 1);
         ASSERT_FALSE(added.ok());
         EXPECT_NE(added.reason().find("will only read it"), std::string::npos) << added.reason();
         EXPECT_EQ(test::ReadFileBytes(archive), oddHeader);
@@ -340,7 +340,7 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
         const std::string archive = dir_.file("mutated.scx");
         test::WriteFileBytes(archive, bytes);
         std::string chunk;
-        const Status status = quick.ArchiveReadFile(archive, ScenarioEntry, 0, -1, chunk);
+        const Status status = quick.ArchiveReadFile(archive, kScenarioEntry, 0, -1, chunk);
         if (!status.ok()) {
             EXPECT_FALSE(status.reason().empty());
         }

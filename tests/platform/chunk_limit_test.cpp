@@ -21,10 +21,10 @@ TEST(ChunkLimit, AnArchiveEntryOverTheLimitIsRefusedWithTheLimitSaid) {
     // own saves never make such an entry).
     const std::string chunk = dir.file("huge.chk");
     test::WriteFileBytes(chunk, "");
-    std::filesystem::resize_file(chunk, MaxChunkBytes + 1);
+    std::filesystem::resize_file(chunk, kMaxChunkBytes + 1);
     const std::string archive = dir.file("huge.scx");
     ProcessArchiveControl mpq(HelperPath, std::chrono::seconds(120));
-    ASSERT_TRUE(mpq.ArchiveAddFile(archive, chunk, ScenarioEntry, 1));
+    ASSERT_TRUE(mpq.ArchiveAddFile(archive, chunk, kScenarioEntry, 1));
     std::filesystem::remove(chunk);
 
     PosixFileSystem fs;

@@ -27,8 +27,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 IsomEditParams Fill() {
     IsomEditParams p;
-    p.UseNewIsom = true;
-    p.iTile = 7;
+    p.fill = true;
+    p.tile = 7;
     return p;
 }
 

@@ -34,7 +34,7 @@ protected:
     std::string ChunkIn(const std::string& path) {
         SectionList sects;
         const ReadResult read = ReadSects(files, mpq, path, sects);
-        EXPECT_EQ(read.outcome, ReadOutcome::Read) << read.status.reason();
+        EXPECT_TRUE(read.status.ok()) << read.status.reason();
         return sects.JoinSects();
     }
 
@@ -110,7 +110,8 @@ TEST_F(HostileFilesTest, SpecialFilesAreNeitherReadNorReplaced) {
         const std::string path = special.make(dir);
         SectionList sects;
         const ReadResult read = ReadSects(files, mpq, path, sects);
-        EXPECT_EQ(read.outcome, ReadOutcome::Failed) << special.name;
+        EXPECT_FALSE(read.status.ok()) << special.name;
+        EXPECT_FALSE(read.noScenarioEntry) << special.name;
         EXPECT_NE(read.status.reason().find(special.reason), std::string::npos)
             << read.status.reason();
         // Saved under its own name and as the other kind through a link beside it.

@@ -24,7 +24,7 @@ protected:
         EXPECT_TRUE(mpq.ListEntries(archive, entries)) << archive;
         std::multiset<std::uint32_t> sizes;
         for (const auto& e : entries) {
-            if (e.name != ScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
+            if (e.name != kScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
                 sizes.insert(e.size);
             }
         }
@@ -46,7 +46,7 @@ TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
     const auto entriesBefore = OtherEntries(copy);
 
     std::string entry;
-    ASSERT_TRUE(mpq.ArchiveReadFile(copy, ScenarioEntry, 0, -1, entry));
+    ASSERT_TRUE(mpq.ArchiveReadFile(copy, kScenarioEntry, 0, -1, entry));
 
     MapDocument doc(fs, mpq, copy);
     ASSERT_TRUE(doc.LoadMap());
@@ -61,18 +61,18 @@ TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
     // Saved in place with no box changed: every entry kept, the scenario entry identical and
     // stored the way the game reads it.
     IsomEditParams unchanged;
-    unchanged.NewWid = static_cast<std::uint32_t>(doc.MapWid);
-    unchanged.NewHei = static_cast<std::uint32_t>(doc.MapHei);
+    unchanged.newWidth = static_cast<std::uint32_t>(doc.MapWid);
+    unchanged.newHeight = static_cast<std::uint32_t>(doc.MapHei);
     ASSERT_TRUE(doc.SaveMap(unchanged));
     EXPECT_EQ(FindMpqHeader(fs, copy), 0);
     EXPECT_EQ(OtherEntries(copy), entriesBefore);
     std::string reread;
-    ASSERT_TRUE(mpq.ArchiveReadFile(copy, ScenarioEntry, 0, -1, reread));
+    ASSERT_TRUE(mpq.ArchiveReadFile(copy, kScenarioEntry, 0, -1, reread));
     EXPECT_EQ(reread, entry);
     std::vector<ArchiveEntryInfo> entries;
     ASSERT_TRUE(mpq.ListEntries(copy, entries));
     for (const auto& e : entries) {
-        if (e.name == ScenarioEntry) {
+        if (e.name == kScenarioEntry) {
             EXPECT_NE(e.flags & 0x100u, 0u) << "the scenario entry is imploded";
         }
     }

@@ -25,9 +25,9 @@ std::size_t FullLayoutLength(std::uint32_t w, std::uint32_t h) {
 // A size the map does not have, within the boxes' limits.
 IsomEditParams NewSizeFor(std::int32_t w, std::int32_t h) {
     IsomEditParams p;
-    p.NewWid = w > 128 ? 128 : 192;
-    p.NewHei = h > 96 ? 96 : 128;
-    p.iTile = 3;
+    p.newWidth = w > 128 ? 128 : 192;
+    p.newHeight = h > 96 ? 96 : 128;
+    p.tile = 3;
     return p;
 }
 
@@ -48,7 +48,7 @@ protected:
     std::string ChunkOf(const std::string& path) {
         SectionList list;
         const ReadResult read = ReadSects(fs, mpq, path, list);
-        EXPECT_EQ(read.outcome, ReadOutcome::Read) << read.status.reason();
+        EXPECT_TRUE(read.status.ok()) << read.status.reason();
         return list.JoinSects();
     }
 
@@ -71,14 +71,15 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
 
         // The other editor: a new "DIM ", an ISOM section of its own and an added section.
         SectionList changed;
-        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        ASSERT_TRUE(ReadSects(fs, mpq, copy, changed).status.ok());
         SectRec& dim = changed.Find("DIM ");
-        dim.Data.replace(0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+        dim.Data.replace(0, 4,
+                         NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
         if (!heldIsom) {
             changed.InsSect("ISOM", 1);
         }
         SectRec& theirs = changed.Find("ISOM");
-        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Data = std::string(FullLayoutLength(params.newWidth, params.newHeight), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
         // At the front: some maps end in a section whose length takes every remaining byte.
         changed.InsSect("TEST", 1);
@@ -94,8 +95,9 @@ TEST_F(RepairRealMapsTest, KeptIsomResizedIntoTheOtherEditorsSections) {
             IsomLayout layout{static_cast<std::uint32_t>(doc.MapWid),
                               static_cast<std::uint32_t>(doc.MapHei)};
             EditIsom(expectedIsom, layout, params);
-            if (kept.Data.size() == FullLayoutLength(layout.Width, layout.Height)) {
-                EXPECT_EQ(expectedIsom.Data.size(), FullLayoutLength(params.NewWid, params.NewHei));
+            if (kept.Data.size() == FullLayoutLength(layout.width, layout.height)) {
+                EXPECT_EQ(expectedIsom.Data.size(),
+                          FullLayoutLength(params.newWidth, params.newHeight));
             }
             changed.Find("ISOM") = expectedIsom;
         }
@@ -127,12 +129,12 @@ TEST_F(RepairRealMapsTest, SaveAfterARepairThatKeptNothingChangesNothing) {
         ++maps;
         const IsomEditParams params = NewSizeFor(doc.MapWid, doc.MapHei);
         SectionList changed;
-        ASSERT_EQ(ReadSects(fs, mpq, copy, changed).outcome, ReadOutcome::Read);
+        ASSERT_TRUE(ReadSects(fs, mpq, copy, changed).status.ok());
         changed.Find("DIM ").Data.replace(
-            0, 4, NumToBytes(params.NewWid, 0, 2) + NumToBytes(params.NewHei, 0, 2));
+            0, 4, NumToBytes(params.newWidth, 0, 2) + NumToBytes(params.newHeight, 0, 2));
         changed.InsSect("ISOM", 1);
         SectRec& theirs = changed.Find("ISOM");
-        theirs.Data = std::string(FullLayoutLength(params.NewWid, params.NewHei), '\x55');
+        theirs.Data = std::string(FullLayoutLength(params.newWidth, params.newHeight), '\x55');
         theirs.Size = static_cast<std::int32_t>(theirs.Data.size());
         ASSERT_TRUE(WriteSects(fs, mpq, copy, changed));
 

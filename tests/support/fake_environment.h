@@ -17,13 +17,13 @@ public:
 
     std::string ApplicationFolder() const override { return applicationFolder; }
     std::string WorkingFolder() const override { return workingFolder; }
-    bool ChangeFolder(const std::string& folder) override {
+    Status ChangeFolder(const std::string& folder) override {
         changes.push_back("folder " + folder);
         if (folder.empty()) {
-            return false;
+            return Status::Fail("no folder was given");
         }
         workingFolder = folder;
-        return true;
+        return Status::Ok();
     }
     void ChangeDrive(char drive) override { changes.push_back(std::string("drive ") + drive); }
 };

@@ -1,0 +1,229 @@
+#include "cli/argument_parser.h"
+
+#include "forms/number_box_rules.h"
+#include "scenario/printable_text.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace tessary::cli {
+
+namespace {
+
+bool SplitPair(const std::string& text, const std::string& separators, std::string& first,
+               std::string& second) {
+    const std::size_t at = text.find_first_of(separators);
+    if (at == std::string::npos) {
+        return false;
+    }
+    first = text.substr(0, at);
+    second = text.substr(at + 1);
+    return true;
+}
+
+const std::vector<std::string> kFillOptions = {"--tile", "--tile-flags", "--border",
+                                               "--border-flags"};
+
+} // namespace
+
+// Splits file arguments from "--name VALUE" and "--name=VALUE" options of the allowed names;
+// "--" ends the options.
+bool ParseArguments(const std::string& command, const Args& args,
+                    const std::vector<std::string>& allowed, ParsedArgs& parsed, std::ostream& err,
+                    const std::vector<std::string>& flags) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            parsed.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            parsed.flags.insert(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            err << "tessary-cli " << command << ": " << name << " takes no value.\n";
+            return false;
+        }
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            err << "tessary-cli " << command << ": unknown option \"" << PrintableName(name)
+                << "\". Try tessary-cli " << command << " --help.\n";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            err << "tessary-cli " << command << ": " << name << " needs a value.\n";
+            return false;
+        }
+        if (!parsed.options.emplace(name, value).second) {
+            err << "tessary-cli " << command << ": " << name << " is given more than once.\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value as a box would take it: decimal digits only (leading zeros allowed), not above the
+// limit, compared as digit strings so that no length of input can overflow.
+bool BoxNumber(const std::string& text, const std::string& limit, std::uint32_t& value) {
+    if (text.empty() || DigitsOnly(text).size() != text.size() ||
+        CompareDigitValues(text, limit) > 0) {
+        return false;
+    }
+    value = DigitValue(text);
+    return true;
+}
+
+bool ReadFillValues(const std::string& command, const ParsedArgs& parsed, IsomEditParams& params,
+                    std::ostream& err) {
+    const std::pair<const char*, std::uint32_t*> boxes[] = {
+        {"--tile", &params.tile},
+        {"--tile-flags", &params.tileFlags},
+        {"--border", &params.border},
+        {"--border-flags", &params.borderFlags}};
+    for (const auto& [name, value] : boxes) {
+        const auto found = parsed.options.find(name);
+        if (found != parsed.options.end() && !BoxNumber(found->second, "15", *value)) {
+            err << "tessary-cli " << command << ": " << name
+                << " must be a whole number from 0 to 15, not \"" << found->second << "\".\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// --size WxH, each from 0 to 256; the texts are kept as the limits of --place-at.
+bool ReadSize(const std::string& command, const std::string& text, IsomEditParams& params,
+              std::string& widthText, std::string& heightText, std::ostream& err) {
+    const std::string limit = std::to_string(kMaxBoxSize);
+    if (!SplitPair(text, "xX", widthText, heightText) ||
+        !BoxNumber(widthText, limit, params.newWidth) ||
+        !BoxNumber(heightText, limit, params.newHeight)) {
+        err << "tessary-cli " << command
+            << ": --size must be WIDTHxHEIGHT, each a whole number from 0 to 256, not \"" << text
+            << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+// An offset pair X,Y of two digit strings.
+bool SplitOffsets(const std::string& command, const std::string& name, const std::string& text,
+                  std::string& xText, std::string& yText, std::ostream& err) {
+    const auto isNumber = [](const std::string& t) {
+        return !t.empty() && DigitsOnly(t).size() == t.size();
+    };
+    if (!SplitPair(text, ",", xText, yText) || !isNumber(xText) || !isNumber(yText)) {
+        err << "tessary-cli " << command << ": " << name
+            << " must be X,Y with two whole numbers, not \"" << text << "\".\n";
+        return false;
+    }
+    return true;
+}
+
+// Both parts of an offset pair within the limits (digit texts) of the boxes they stand for.
+bool LimitOffsets(const std::string& command, const std::string& name, const std::string& xText,
+                  const std::string& yText, const std::string& xLimit, const std::string& yLimit,
+                  const std::string& whose, std::uint32_t& x, std::uint32_t& y, std::ostream& err) {
+    if (!BoxNumber(xText, xLimit, x)) {
+        err << "tessary-cli " << command << ": " << name << " X must be from 0 to " << whose
+            << " width " << xLimit << ", not " << xText << ".\n";
+        return false;
+    }
+    if (!BoxNumber(yText, yLimit, y)) {
+        err << "tessary-cli " << command << ": " << name << " Y must be from 0 to " << whose
+            << " height " << yLimit << ", not " << yText << ".\n";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> WithFillOptions(std::vector<std::string> names) {
+    names.insert(names.end(), kFillOptions.begin(), kFillOptions.end());
+    return names;
+}
+
+bool ParseEditOptions(const std::string& command, const Args& args,
+                      const std::vector<std::string>& ownOptions, EditOptions& parsed,
+                      std::ostream& err) {
+    // --fill is a switch without a value, so it is taken out before the options are split.
+    Args rest;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--fill") {
+            parsed.params.fill = true;
+            continue;
+        }
+        optionsEnded = optionsEnded || arg == "--";
+        rest.push_back(arg);
+    }
+    std::vector<std::string> allowed = WithFillOptions({"--size", "--read-from", "--place-at"});
+    allowed.insert(allowed.end(), ownOptions.begin(), ownOptions.end());
+    ParsedArgs split;
+    if (!ParseArguments(command, rest, allowed, split, err) ||
+        !ReadFillValues(command, split, parsed.params, err)) {
+        return false;
+    }
+    parsed.files = split.files;
+    std::string widthText, heightText;
+    if (const auto size = split.options.find("--size"); size != split.options.end()) {
+        if (!ReadSize(command, size->second, parsed.params, widthText, heightText, err)) {
+            return false;
+        }
+        parsed.sized = true;
+    }
+    if (const auto placeAt = split.options.find("--place-at"); placeAt != split.options.end()) {
+        std::string placeAtXText, placeAtYText;
+        if (!SplitOffsets(command, "--place-at", placeAt->second, placeAtXText, placeAtYText,
+                          err)) {
+            return false;
+        }
+        if (!parsed.sized) {
+            err << "tessary-cli " << command << ": --place-at needs --size.\n";
+            return false;
+        }
+        if (!LimitOffsets(command, "--place-at", placeAtXText, placeAtYText, widthText, heightText,
+                          "the new", parsed.params.placeAtX, parsed.params.placeAtY, err)) {
+            return false;
+        }
+    }
+    if (const auto readFrom = split.options.find("--read-from"); readFrom != split.options.end()) {
+        if (!SplitOffsets(command, "--read-from", readFrom->second, parsed.readFromX,
+                          parsed.readFromY, err)) {
+            return false;
+        }
+        parsed.readFrom = true;
+    }
+    for (const std::string& name : ownOptions) {
+        if (const auto found = split.options.find(name); found != split.options.end()) {
+            parsed.options.emplace(name, found->second);
+        }
+    }
+    return true;
+}
+
+bool FinishEditOptions(const std::string& command, const MapDocument& doc, EditOptions& parsed,
+                       std::ostream& err) {
+    if (!parsed.sized) {
+        // As the boxes show the map's size after an open: at most 256 each.
+        parsed.params.newWidth = static_cast<std::uint32_t>(std::min(doc.MapWid, kMaxBoxSize));
+        parsed.params.newHeight = static_cast<std::uint32_t>(std::min(doc.MapHei, kMaxBoxSize));
+    }
+    return !parsed.readFrom ||
+           LimitOffsets(command, "--read-from", parsed.readFromX, parsed.readFromY,
+                        std::to_string(doc.MapWid), std::to_string(doc.MapHei), "the map's",
+                        parsed.params.readFromX, parsed.params.readFromY, err);
+}
+
+} // namespace tessary::cli
