@@ -200,8 +200,8 @@ ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
     EntryHandOver* const handOver = handOver_.get();
     std::string answer;
     if (Status status =
-            Run({helper::kLoadCommand, PlainFileName(archive), entry, handOver->ChildName()}, answer,
-                handOver->Handle());
+            Run({helper::kLoadCommand, PlainFileName(archive), entry, handOver->ChildName()},
+                answer, handOver->Handle());
         !status) {
         return status;
     }

@@ -276,7 +276,8 @@ TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) 
     const std::string path = WriteMap("kept.chk", DimSection(64, 64) + Section("ISOM", "abc"));
     const std::string other = WriteMap("huge.chk", DimSection(64, 64));
     const std::string archive = dir.file("huge.scx");
-    test::WriteFileBytes(archive, test::FakeArchiveControl::Build({{kScenarioEntry, DimSection(2, 2)}}));
+    test::WriteFileBytes(archive,
+                         test::FakeArchiveControl::Build({{kScenarioEntry, DimSection(2, 2)}}));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
 
