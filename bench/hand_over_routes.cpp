@@ -76,9 +76,9 @@ int Run(int runs) {
         std::fputs("no real maps\n", stderr);
         return 1;
     }
-    ScratchDir dir;
-    const std::string map = dir.File(BaseName(maps.front()));
-    CopyWhole(maps.front(), map);
+    TempDir dir;
+    const std::string map = dir.file(BaseName(maps.front()));
+    CopyWritable(maps.front(), map);
     const std::string expected = BareReadEntry(map, kScenarioEntry);
     ProcessArchiveControl control(HelperPath());
     PosixFileSystem fs;
@@ -132,7 +132,7 @@ int Run(int runs) {
          }},
         {"file",
          [&] {
-             bytes = ReadThroughFile(dir.Path(), map);
+             bytes = ReadThroughFile(dir.path().string(), map);
              same();
          }},
     };
