@@ -9,10 +9,7 @@
 #include "app/twips.h"
 #include "isom/caldrun_command.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_process_environment.h"
-#include "platform/registry_system.h"
-#include "platform/system_program_starter.h"
+#include "platform/system_services.h"
 #include "settings/startup_settings.h"
 #include "tessary_version.h"
 
@@ -52,15 +49,17 @@ int main(int argc, char** argv) {
         maps.push_back(ToLocal(QFileInfo(arg).absoluteFilePath()));
     }
 
-    PosixFileSystem fs;
-    PosixProcessEnvironment environment;
+    const std::unique_ptr<FileSystem> fileSystem = MakeSystemFileSystem();
+    const std::unique_ptr<ProcessEnvironment> systemEnvironment = MakeSystemEnvironment();
+    FileSystem& fs = *fileSystem;
+    ProcessEnvironment& environment = *systemEnvironment;
     const std::unique_ptr<Registry> registry = MakeSystemRegistry();
     ProcessArchiveControl mpq(
         ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
     QtFileDialog cd(environment);
     QtMessageBoxes messages;
     QtShell shell;
-    SystemProgramStarter starter;
+    const std::unique_ptr<ProgramStarter> starter = MakeSystemProgramStarter();
 
     AppServices services{
         fs,
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
         [&] { ApplyStartupPath(*registry, environment, fs); },
         [&] { SaveStartupPath(*registry, environment); },
         [&](const std::string& file) {
-            return StartCaldrun(starter, ReadCaldrunPath(*registry, environment), file);
+            return StartCaldrun(*starter, ReadCaldrunPath(*registry, environment), file);
         },
         [&](QWidget* owner) {
             ShowReadme(owner, environment.ApplicationFolder(), fs, shell, messages);

@@ -3,8 +3,7 @@
 #include "cli/cli_context.h"
 #include "cli/edit_commands.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_process_environment.h"
+#include "platform/system_services.h"
 #include "tessary_version.h"
 
 #include <ostream>
@@ -80,11 +79,11 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 return ExitOk;
             }
         }
-        PosixFileSystem fs;
-        PosixProcessEnvironment environment;
+        const std::unique_ptr<FileSystem> fs = MakeSystemFileSystem();
+        const std::unique_ptr<ProcessEnvironment> environment = MakeSystemEnvironment();
         ProcessArchiveControl mpq(
-            ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
-        CliContext context{fs, mpq};
+            ProcessArchiveControl::ArchiveHelperPath(environment->ApplicationFolder()));
+        CliContext context{*fs, mpq};
         return command.run(context, rest, out, err);
     }
     err << "tessary-cli: unknown command \"" << args[0] << "\". Try tessary-cli --help.\n";

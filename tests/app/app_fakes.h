@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_services.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "recording_shell.h"
 #include "support/fake_archive_control.h"
 #include "support/fake_environment.h"
@@ -51,7 +51,7 @@ struct AppEnvironment : FakeEnvironment {
 
 // The services of a main window under test, with counters for the settings hooks.
 struct TestServices {
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     FakeArchiveControl mpq;
     AppEnvironment environment;
     ScriptedFileDialog cd;

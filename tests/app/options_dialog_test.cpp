@@ -1,6 +1,6 @@
 #include "app/options_dialog.h"
-#include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "scenario/path_text.h"
 #include "settings/reg_access.h"
@@ -112,7 +112,7 @@ protected:
     std::string file = dir.file("registry.reg");
     RegistryFileStore store{file};
     FakeEnvironment env;
-    PosixFileSystem fileSystem;
+    SystemFileSystem fileSystem;
     ScriptedFileDialog fileDialog{env};
 };
 

@@ -1,6 +1,6 @@
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "recording_shell.h"
 #include "support/temp_dir.h"
 
@@ -16,7 +16,7 @@ using test::RecordingShell;
 
 struct ReadmeFixture : ::testing::Test {
     test::TempDir dir;
-    PosixFileSystem files;
+    SystemFileSystem files;
     RecordingShell shell;
     RecordingMessageBoxes messages;
     QWidget owner;
@@ -73,7 +73,7 @@ namespace {
 
 // The guide the build puts beside the programs is found there and is whole rich text.
 TEST(ShippedReadme, LiesBesideTheProgramsAsBalancedRichText) {
-    PosixFileSystem files;
+    SystemFileSystem files;
     RecordingShell shell;
     RecordingMessageBoxes messages;
     ShowReadme(nullptr, TESSARY_BIN_DIR, files, shell, messages);

@@ -3,7 +3,7 @@
 #include "cli/cli.h"
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 #include "support/temp_dir.h"
@@ -63,7 +63,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     FakeArchiveControl mpq;
     std::ostringstream out, err;
 };

@@ -1,5 +1,5 @@
-#include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "scenario/path_text.h"
 #include "settings/options_model.h"
@@ -49,7 +49,7 @@ protected:
     std::string install = dir.file("game");
     RegistryFileStore store{dir.file("registry.reg")};
     FakeEnvironment env;
-    PosixFileSystem fileSystem;
+    SystemFileSystem fileSystem;
     OptionsModel model{store, env, fileSystem};
     std::string fileName = "/maps/open.scm";
 };

@@ -1,6 +1,6 @@
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/mpq_header.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +32,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl mpq{std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper"};
 };
 

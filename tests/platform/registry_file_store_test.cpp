@@ -2,7 +2,7 @@
 
 #include "platform/registry_file_store.h"
 #include "platform/registry_store_path.h"
-#include "platform/registry_system.h"
+#include "platform/system_services.h"
 #include "settings/reg_access.h"
 #include "support/temp_dir.h"
 

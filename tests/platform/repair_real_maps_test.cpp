@@ -4,7 +4,7 @@
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "scenario/scenario_io.h"
 #include "support/temp_dir.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl mpq{kHelperPath};
 };
 
