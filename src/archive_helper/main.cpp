@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,18 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
         throw ArchiveFailure("Cannot read the file to be stored in the archive: it is not a file");
     }
     const bool create = NothingAt(archive);
+    std::optional<MpqArchive> mpq;
     try {
-        MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
-        mpq.AddEntry(diskFile, entry);
-        mpq.Close();
+        mpq.emplace(create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive));
+        mpq->AddEntry(diskFile, entry);
+        mpq->Close();
         VerifyEntry(archive, entry, diskFile);
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {
+            if (mpq) {
+                mpq->CloseToRemove();
+            }
             std::error_code ignored;
             std::filesystem::remove(archive, ignored);
         }

@@ -1,15 +1,23 @@
 #include "scenario/safe_write.h"
 
-#include <filesystem>
+#include "scenario/path_text.h"
+
 #include <random>
 
 namespace tessary {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+// Paths stay byte strings here: std::filesystem would pass them through the C library's
+// locale on Windows, which is not the UTF-8 the program uses.
+std::string FolderToList(const std::string& path) {
+    const std::string folder = FolderOf(path);
     return folder.empty() ? std::string(".") : folder;
+}
+
+std::string BesideTarget(const std::string& target, const std::string& name) {
+    const std::string folder = FolderOf(target);
+    return folder.empty() ? name : JoinPath(folder, name);
 }
 
 std::string RandomTag() {
@@ -25,21 +33,19 @@ std::string RandomTag() {
 } // namespace
 
 std::string TemporaryPrefix(const std::string& target) {
-    return "." + std::filesystem::path(target).filename().string() + ".tessary-save-";
+    return "." + FileNameOf(target) + ".tessary-save-";
 }
 
 std::string NewTemporaryPath(const std::string& target) {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    return (folder / (TemporaryPrefix(target) + RandomTag() + ".tmp")).string();
+    return BesideTarget(target, TemporaryPrefix(target) + RandomTag() + ".tmp");
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
     const std::string prefix = TemporaryPrefix(target);
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    for (const std::string& name : fs.ListFolder(FolderOf(target))) {
+    for (const std::string& name : fs.ListFolder(FolderToList(target))) {
         if (name.size() > prefix.size() + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
             name.compare(name.size() - 4, 4, ".tmp") == 0) {
-            (void)fs.Remove((folder / name).string());
+            (void)fs.Remove(BesideTarget(target, name));
         }
     }
 }
@@ -107,7 +113,7 @@ Status CommitReplacement(FileSystem& fs, const std::string& finished, const std:
         return status;
     }
     // The new content is in place; a folder that cannot be synced does not undo that.
-    (void)fs.SyncFolder(FolderOf(target));
+    (void)fs.SyncFolder(FolderToList(target));
     return Status::Ok();
 }
 

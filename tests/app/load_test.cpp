@@ -35,10 +35,10 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
     std::vector<std::string> copies;
     for (const auto& map : maps) {
         copies.push_back(dir.file(std::filesystem::path(map).filename().string()));
-        std::filesystem::copy_file(map, copies.back());
+        test::CopyFileBytes(map, copies.back());
     }
     test::TestServices t;
-    ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");
+    ProcessArchiveControl mpq(ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR));
     AppServices real{t.fs,    mpq,     t.environment, t.cd,    t.messages, nullptr,
                      nullptr, nullptr, nullptr,       nullptr, nullptr};
     MainWindow window(real);

@@ -120,12 +120,17 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     EXPECT_EQ(entries[ScenarioEntry], kChunk);
     EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
     EXPECT_EQ(Files(), std::vector<std::string>{"map.scx"});
+#ifndef _WIN32
     struct stat st {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps file links for administrators; the path is taken as it is";
+#endif
     test::WriteFileBytes(dir.file("real.chk"), "old");
     std::filesystem::create_symlink("real.chk", dir.file("link.chk"));
     SectionList list;

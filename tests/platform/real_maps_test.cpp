@@ -33,13 +33,13 @@ protected:
 
     test::TempDir dir;
     SystemFileSystem fs;
-    ProcessArchiveControl mpq{std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper"};
+    ProcessArchiveControl mpq{ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR)};
 };
 
 TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
     const std::string name = std::filesystem::path(GetParam()).filename().string();
     const std::string copy = dir.file(name);
-    std::filesystem::copy_file(GetParam(), copy);
+    test::CopyFileBytes(GetParam(), copy);
     const auto entriesBefore = OtherEntries(copy);
 
     std::string entry;

@@ -16,7 +16,7 @@
 namespace tessary {
 namespace {
 
-const std::string kHelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
+const std::string kHelperPath = ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR);
 
 std::size_t FullLayoutLength(std::uint32_t w, std::uint32_t h) {
     return (w / 2 + 1) * 8 * static_cast<std::size_t>(h + 1);
@@ -41,7 +41,7 @@ protected:
 
     std::string Copy(const std::string& map) {
         const std::string copy = dir.file(std::filesystem::path(map).filename().string());
-        std::filesystem::copy_file(map, copy, std::filesystem::copy_options::overwrite_existing);
+        test::CopyFileBytes(map, copy);
         std::filesystem::permissions(copy, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_write);
         return copy;

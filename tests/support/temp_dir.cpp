@@ -40,6 +40,10 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void CopyFileBytes(const std::string& from, const std::string& to) {
+    WriteFileBytes(to, ReadFileBytes(from));
+}
+
 std::string MapsDir() {
     std::error_code ec;
     if (std::filesystem::is_directory(TESSARY_TEST_MAPS_DIR, ec)) {

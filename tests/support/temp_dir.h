@@ -23,6 +23,9 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// A fresh, writable copy of a file (the real maps may be read-only, and a copy of a read-only
+// file is read-only too on Windows).
+void CopyFileBytes(const std::string& from, const std::string& to);
 
 // The folder of real scenario files, or empty when it is not there.
 std::string MapsDir();
