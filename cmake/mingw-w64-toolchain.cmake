@@ -23,7 +23,7 @@ set(CMAKE_RANLIB ${_tessary_triplet}-ranlib CACHE FILEPATH "")
 
 # Libraries and headers come from the mingw sysroot and the prefixes given with
 # CMAKE_PREFIX_PATH (a Qt built for Windows), never from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${_tessary_triplet})
+set(CMAKE_FIND_ROOT_PATH /usr/${_tessary_triplet} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     // start-up moves the working folder.
     std::vector<std::string> maps;
     for (const QString& arg : parser.positionalArguments()) {
-        maps.push_back(ToLocal(QFileInfo(arg).absoluteFilePath()));
+        maps.push_back(ToLocal(QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath())));
     }
 
     const std::unique_ptr<FileSystem> fileSystem = MakeSystemFileSystem();

@@ -6,6 +6,7 @@
 #include "scenario/archive_readiness.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -195,7 +196,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            paths.push_back(ToLocal(url.toLocalFile()));
+            paths.push_back(ToLocal(QDir::toNativeSeparators(url.toLocalFile())));
         }
     }
     if (!paths.empty()) {

@@ -3,6 +3,7 @@
 
 #include "app/message_boxes.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -60,8 +61,11 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
                                      .arg(chosen));
             continue;
         }
-        FileName = ToLocal(QFileInfo(chosen).absoluteFilePath());
-        environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
+        // Qt writes paths with "/"; the program (and the caption the user sees) uses the
+        // system's own separator.
+        FileName = ToLocal(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
+        environment_.ChangeFolder(
+            ToLocal(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
         return true;
     }
 }

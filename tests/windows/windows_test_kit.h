@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/temp_dir.h"
+#include "support/wine.h"
 
 #include <string>
 
@@ -12,8 +13,5 @@ std::string TestChildPath();
 // A temporary folder's path as UTF-8, with a name only Unicode can spell.
 std::string Utf8Path(const std::filesystem::path& path);
 inline constexpr const char* UnicodeName = "Kärtchen \xe2\x9c\x93 \xe5\x9c\xb0\xe5\x9b\xb3";
-
-// True when the tests run under Wine rather than on Windows itself.
-bool RunningUnderWine();
 
 } // namespace tessary::test
