@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")"
 root=$(pwd)
 started=$(date +%s)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TESSARY_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 tools/install-windows-dependencies.sh
 qt_started=$(date +%s)

@@ -243,16 +243,15 @@ TEST_F(MainWindowTest, RepairButtonPutsTheKeptTerrainIntoTheChangedFile) {
     map->NewWid->selectAll();
     QTest::keyClick(map->NewWid, Qt::Key_4);
     // Another editor resized the map to 4 x 2 and wrote its own ISOM and a new section.
-    const std::string others =
-        Dim(4, 2) + Section("ISOM", std::string(72, 'z')) + Section("NEW ", "n");
+    const std::string others = Dim(4, 2) + Section("ISOM", std::string(72, 'z')) +
+                               Section("NEW ", "n");
     test::WriteFileBytes(path, others);
     QTest::mouseClick(map->Command2, Qt::LeftButton);
     EXPECT_TRUE(t.messages.shown.empty());
     // Each kept row of 16 bytes gains 8 bytes of the fill value 10 00.
     std::string expected;
     for (int row = 0; row < 3; ++row) {
-        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) +
-                    std::string("\x10\0\x10\0\x10\0\x10\0", 8);
+        expected += isom.substr(static_cast<std::size_t>(row) * 16, 16) + std::string("\x10\0\x10\0\x10\0\x10\0", 8);
     }
     EXPECT_EQ(test::ReadFileBytes(path),
               Dim(4, 2) + Section("ISOM", expected) + Section("NEW ", "n"));
