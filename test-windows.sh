@@ -63,8 +63,11 @@ fi
 tools/compare-windows-cli.sh "$linux_cli" build-windows/bin/tessary-cli.exe "$maps"
 tools/compare-windows-cli.sh "$linux_cli" build-windows-i686/bin/tessary-cli.exe "$maps"
 
-# The package: the programs, the Qt libraries and plugins, and the readme in one ZIP.
-(cd build-windows && cpack -G ZIP >/dev/null)
+# The packages: the programs, the Qt libraries and plugins, and the readme in one ZIP, and the
+# installer that also offers Tessary for the map types (tried in a Wine prefix of its own).
+(cd build-windows && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
 tests/packaging/check_windows_zip.sh build-windows/tessary-*-win64.zip
+tests/packaging/check_windows_installer.sh build-windows/tessary-*-win64.exe \
+    "$root/build-windows/installer-prefix"
 
 echo "Qt for Windows: ${qt_seconds} s; whole Windows run: $(($(date +%s) - started)) s"
