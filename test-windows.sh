@@ -12,7 +12,7 @@ jobs=${TESSARY_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 tools/install-windows-dependencies.sh
 qt_started=$(date +%s)
-qt=$(tools/build-qt-mingw.sh | tail -n 1)
+qt=$(tools/build-qt-mingw.sh)
 qt_seconds=$(($(date +%s) - qt_started))
 
 stormlib="$root/../shared/third_party/StormLib-9.22"

@@ -3,7 +3,8 @@
 # Windows with the mingw-w64 compilers, from Debian's own source of the Qt version whose host
 # tools (moc, rcc, uic) are installed. The result goes into a per-machine cache outside the
 # checkout, keyed by the version, and is built only once.
-# Prints the installed prefix on its last line.
+# Prints the installed prefix, and only that, on standard output; the build's own output goes to
+# standard error.
 set -eu
 cd "$(dirname "$0")/.."
 project=$(pwd)
@@ -17,6 +18,8 @@ if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$prefix/.complete" ];
     echo "$prefix"
     exit 0
 fi
+
+exec 3>&1 1>&2
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
@@ -64,7 +67,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DCMAKE_SHARED_LINKER_FLAGS=-static -DCMAKE_MODULE_LINKER_FLAGS=-static \
     -DCMAKE_EXE_LINKER_FLAGS=-static \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_openssl=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_opengl=ON
 cmake --build "$work/build" --parallel "$jobs"
@@ -72,4 +75,4 @@ cmake --install "$work/build"
 echo "Qt $upstream for Windows built in $(( $(date +%s) - started )) s" >&2
 touch "$prefix/.complete"
 rm -rf "$work"
-echo "$prefix"
+echo "$prefix" >&3
