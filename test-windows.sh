@@ -45,6 +45,11 @@ configure() {
         "$@"
 }
 
+# A build folder configured with a Qt from another place (the cache moved) starts afresh.
+if [ -f build-windows/CMakeCache.txt ] &&
+    ! grep -qF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt; then
+    rm -f build-windows/CMakeCache.txt
+fi
 configure build-windows -DTESSARY_WINDOWS_ARCH=x86_64 -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 cmake --build build-windows --parallel "$jobs"
 (cd build-windows && ctest --output-on-failure --parallel "$jobs")
