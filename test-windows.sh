@@ -33,6 +33,12 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
+# Under load Wine now and then fails to start a program at all ("ShellExecuteEx failed: Internal
+# error"); a test that fails gets one more run, so only a failure seen twice fails the suite.
+wine_ctest() {
+    ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2
+}
+
 configure() {
     dir=$1
     shift
@@ -52,12 +58,12 @@ if [ -f build-windows/CMakeCache.txt ] &&
 fi
 configure build-windows -DTESSARY_WINDOWS_ARCH=x86_64 -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr
 cmake --build build-windows --parallel "$jobs"
-(cd build-windows && ctest --output-on-failure --parallel "$jobs")
+(cd build-windows && wine_ctest)
 
 # 32-bit Windows, as the map makers' old tools are: everything but the desktop program.
 configure build-windows-i686 -DTESSARY_WINDOWS_ARCH=i686 -DTESSARY_BUILD_GUI=OFF
 cmake --build build-windows-i686 --parallel "$jobs"
-(cd build-windows-i686 && ctest --output-on-failure --parallel "$jobs")
+(cd build-windows-i686 && wine_ctest)
 
 # The same bytes as on Linux, from both Windows builds.
 linux_cli="$root/build/bin/tessary-cli"
