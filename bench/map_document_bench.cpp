@@ -8,7 +8,7 @@
 #include "interfaces/archive_control.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ struct Workbench {
     TempDir dir;
     std::string original;
     std::string target;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl control;
 };
 

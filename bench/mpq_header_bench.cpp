@@ -2,7 +2,7 @@
 // same file with the same buffer size. Both read a file that is already in the page cache.
 
 #include "bench_support.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "scenario/mpq_header.h"
 
@@ -122,7 +122,7 @@ void ReportMemory(benchmark::State& state) {
 
 void FindHeader(benchmark::State& state, Content content) {
     const std::string& path = PathOf(content);
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     std::int32_t found = 0;
     for (auto _ : state) {
         found = FindMpqHeader(fs, path);
@@ -181,7 +181,7 @@ std::int32_t FindMpqHeaderMapped(const std::string& path) {
 
 void FindHeaderMapped(benchmark::State& state, Content content) {
     const std::string& path = PathOf(content);
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     std::int32_t found = 0;
     for (auto _ : state) {
         found = FindMpqHeaderMapped(path);
@@ -197,7 +197,7 @@ void FindHeaderMapped(benchmark::State& state, Content content) {
 // The two halves of the search on their own: the windows read through the file system layer
 // without looking at them, and the header test over one window already in memory.
 void WindowReadsOnly(benchmark::State& state) {
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     std::unique_ptr<ReadableFile> file;
     if (!fs.OpenForReading(Files().noHeader, file)) {
         state.SkipWithError("cannot open the search file");
@@ -215,7 +215,7 @@ void WindowReadsOnly(benchmark::State& state) {
 }
 
 void WindowTestOnly(benchmark::State& state) {
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     std::unique_ptr<ReadableFile> file;
     std::string window;
     if (!fs.OpenForReading(Files().noHeader, file) || !file->ReadAt(0, kMpqWindowSize, window)) {

@@ -4,7 +4,7 @@
 #include "bench_support.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,7 +17,7 @@ int main() {
         std::fprintf(stderr, "no maps found; set TESSARY_BENCH_MAPS\n");
         return 1;
     }
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl control(bench::HelperPath());
     const std::size_t before = bench::PeakRssBytes();
 

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "isom/map_document.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/mpq_header.h"
 #include "scenario/safe_write.h"
 
@@ -74,7 +74,7 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
 }
 
 int Run(int runs) {
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl control(HelperPath());
     for (const std::string& map : LargestMaps()) {
         TempDir dir;

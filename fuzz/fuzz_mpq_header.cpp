@@ -1,7 +1,7 @@
 // The archive search over files built from the input, compared with a plain scan of the whole
 // file. Some files are padded so that candidates fall around the edges of the 1 MiB windows.
 #include "fuzz_check.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/mpq_header.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(tessary::FindMpqHeaderInWindow(body) == ReferenceScan(body));
 
     WriteWhole(TempPath(), file);
-    tessary::PosixFileSystem fs;
+    tessary::SystemFileSystem fs;
     const std::int32_t found = tessary::FindMpqHeader(fs, TempPath());
     const std::int64_t expected = ReferenceScan(file);
     if (found != expected) {

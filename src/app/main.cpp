@@ -11,15 +11,13 @@
 #include "app/twips.h"
 #include "isom/caldrun_command.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_process_environment.h"
-#include "platform/registry_system.h"
-#include "platform/system_program_starter.h"
+#include "platform/system_services.h"
 #include "settings/startup_settings.h"
 #include "tessary_version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -63,18 +61,20 @@ int main(int argc, char** argv) {
     // start-up moves the working folder.
     std::vector<std::string> maps;
     for (const QString& arg : parser.positionalArguments()) {
-        maps.push_back(ToLocal(QFileInfo(arg).absoluteFilePath()));
+        maps.push_back(ToLocal(QDir::toNativeSeparators(QFileInfo(arg).absoluteFilePath())));
     }
 
-    PosixFileSystem fs;
-    PosixProcessEnvironment environment;
+    const std::unique_ptr<FileSystem> fileSystem = MakeSystemFileSystem();
+    const std::unique_ptr<ProcessEnvironment> systemEnvironment = MakeSystemEnvironment();
+    FileSystem& fs = *fileSystem;
+    ProcessEnvironment& environment = *systemEnvironment;
     const std::unique_ptr<Registry> registry = MakeSystemRegistry();
     ProcessArchiveControl mpq(
         ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
     QtFileDialog fileDialog(environment);
     QtMessageBoxes messages;
     QtShell shell;
-    SystemProgramStarter starter;
+    const std::unique_ptr<ProgramStarter> starter = MakeSystemProgramStarter();
 
     AppServices services{
         fs,
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         [&] { return ApplyStartupPath(*registry, environment, fs); },
         [&] { SaveStartupPath(*registry, environment); },
         [&](const std::string& file) {
-            return StartCaldrun(starter, ReadCaldrunPath(*registry, environment), file);
+            return StartCaldrun(*starter, ReadCaldrunPath(*registry, environment), file);
         },
         [&](QWidget* owner) {
             ShowReadme(owner, environment.ApplicationFolder(), fs, shell, messages);

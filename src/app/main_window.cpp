@@ -15,6 +15,7 @@
 #include "settings/startup_settings.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -305,7 +306,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            paths.push_back(ToLocal(url.toLocalFile()));
+            paths.push_back(ToLocal(QDir::toNativeSeparators(url.toLocalFile())));
         }
     }
     if (!paths.empty()) {

@@ -4,6 +4,7 @@
 #include "app/message_boxes.h"
 #include "app/scenario_file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -63,10 +64,13 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
                                      .arg(chosen));
             continue;
         }
-        FileName = ToLocal(QFileInfo(chosen).absoluteFilePath());
+        // Qt writes paths with "/"; the program (and the caption the user sees) uses the
+        // system's own separator.
+        FileName = ToLocal(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
         // The chosen path is absolute, so the command goes on all the same; a folder that
         // cannot be entered only means the next dialog starts where this one did.
-        (void)environment_.ChangeFolder(ToLocal(QFileInfo(chosen).absolutePath()));
+        (void)environment_.ChangeFolder(
+            ToLocal(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
         return true;
     }
 }

@@ -114,14 +114,18 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
     // A new archive is a save's temporary and holds the whole map: for its owner's eyes only.
     ::umask(077);
 #endif
+    std::optional<MpqArchive> mpq;
     try {
-        MpqArchive mpq = create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive);
-        mpq.AddEntry(diskFile, entry);
-        mpq.Close();
+        mpq.emplace(create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive));
+        mpq->AddEntry(diskFile, entry);
+        mpq->Close();
         VerifyEntry(archive, entry, diskFile);
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {
+            if (mpq) {
+                mpq->CloseToRemove();
+            }
             std::error_code ignored;
             std::filesystem::remove(archive, ignored);
         }

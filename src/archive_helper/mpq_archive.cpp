@@ -91,6 +91,12 @@ MpqArchive::~MpqArchive() {
     }
 }
 
+void MpqArchive::CloseToRemove() {
+    if (handle_ != nullptr) {
+        SFileCloseArchive(std::exchange(handle_, nullptr));
+    }
+}
+
 MpqArchive MpqArchive::OpenForReading(const std::string& path) {
     HANDLE handle = nullptr;
     // Scenario archives are always of the first format; protectors put nonsense into the

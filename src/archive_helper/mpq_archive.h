@@ -55,6 +55,9 @@ public:
     std::vector<EntryInfo> List(const std::vector<std::string>& knownNames);
     // Writes every change to the file and closes it.
     void Close();
+    // Closes the archive whatever it holds now: only for a new archive that is removed next,
+    // which Windows cannot do while the file is open.
+    void CloseToRemove();
 
 private:
     MpqArchive(void* handle, bool writable);

@@ -3,8 +3,7 @@
 #include "cli/cli_context.h"
 #include "cli/edit_commands.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_process_environment.h"
+#include "platform/system_services.h"
 #include "scenario/printable_text.h"
 #include "tessary_version.h"
 
@@ -83,11 +82,11 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 return kExitOk;
             }
         }
-        PosixFileSystem fs;
-        PosixProcessEnvironment environment;
+        const std::unique_ptr<FileSystem> fs = MakeSystemFileSystem();
+        const std::unique_ptr<ProcessEnvironment> environment = MakeSystemEnvironment();
         ProcessArchiveControl mpq(
-            ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
-        CliContext context{fs, mpq};
+            ProcessArchiveControl::ArchiveHelperPath(environment->ApplicationFolder()));
+        CliContext context{*fs, mpq};
         try {
             return command.run(context, rest, out, err);
         } catch (const std::bad_alloc&) {

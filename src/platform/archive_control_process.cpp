@@ -3,6 +3,7 @@
 #include "archive_helper/helper_protocol.h"
 #include "interfaces/path_text.h"
 #include "platform/child_process.h"
+#include "platform/crash_text.h"
 #include "platform/entry_hand_over.h"
 #include "scenario/chunk_limit.h"
 
@@ -36,12 +37,6 @@ std::string FirstLine(const std::string& text) {
         line.resize(kMaxReasonLength);
     }
     return line;
-}
-
-std::string SignalText(int signal) {
-    const char* name = ::strsignal(signal);
-    std::string text = "signal " + std::to_string(signal);
-    return name != nullptr ? text + ", " + name : text;
 }
 
 bool ParseNumber(std::string_view text, int base, std::uint32_t& value) {
@@ -125,7 +120,7 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
         return Status::Fail("The archive helper failed (exit status " +
                             std::to_string(run.exitCode) + ")");
     case Outcome::Signalled:
-        return Status::Fail("The archive helper crashed (" + SignalText(run.signal) +
+        return Status::Fail("The archive helper crashed (" + CrashText(run.signal) +
                             "); the archive is probably damaged");
     case Outcome::TimedOut:
         return Status::Fail("The archive helper did not answer within " + DurationText(timeout_) +

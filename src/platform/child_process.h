@@ -12,7 +12,7 @@ namespace tessary {
 struct ChildProcessResult {
     enum class Outcome {
         Exited,         // ended by itself; see exitCode
-        Signalled,      // killed by a signal it did not handle; see signal
+        Signalled,      // killed by a signal (Windows: an exception) it did not handle; see signal
         TimedOut,       // still running when the time was up, so it was killed
         OutputTooLarge, // wrote more than the limit, so it was killed
         NotStarted,     // could not be started; see error
@@ -21,7 +21,7 @@ struct ChildProcessResult {
 
     Outcome outcome = Outcome::NotStarted;
     int exitCode = 0;
-    int signal = 0;
+    int signal = 0;    // Windows: the exception's NTSTATUS code
     std::string error; // the system's error text
     std::string standardOutput;
     std::string standardError;
@@ -31,6 +31,9 @@ struct ChildProcessLimits {
     std::chrono::milliseconds timeout{60000};
     // For standard output and standard error each.
     std::size_t maxOutputBytes = std::size_t{512} * 1024 * 1024;
+    // Where the system caps one child's memory (Windows, through a job object); a child that
+    // asks for more is refused the memory.
+    std::size_t maxMemoryBytes = std::size_t{1024} * 1024 * 1024;
 };
 
 // A descriptor (POSIX) or handle (Windows) of this process.

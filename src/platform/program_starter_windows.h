@@ -4,7 +4,7 @@
 
 namespace tessary {
 
-// Starts programs through CreateProcessA: the program path names the file to start and the
+// Starts programs through CreateProcessW: the program path names the file to start and the
 // command line reaches it unchanged, in a normal window that gets the focus.
 class WindowsProgramStarter : public ProgramStarter {
 public:

@@ -1,15 +1,23 @@
 #include "scenario/safe_write.h"
 
-#include <filesystem>
+#include "interfaces/path_text.h"
+
 #include <random>
 
 namespace tessary {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+// Paths stay byte strings here: std::filesystem would pass them through the C library's
+// locale on Windows, which is not the UTF-8 the program uses.
+std::string FolderToList(const std::string& path) {
+    const std::string folder = FolderOf(path);
     return folder.empty() ? std::string(".") : folder;
+}
+
+std::string BesideTarget(const std::string& target, const std::string& name) {
+    const std::string folder = FolderOf(target);
+    return folder.empty() ? name : JoinPath(folder, name);
 }
 
 std::string RandomTag() {
@@ -29,20 +37,18 @@ constexpr const char* kTemporarySuffix = ".tmp";
 const char* const TemporaryPrefix = ".tessary-save-";
 
 std::string NewTemporaryPath(const std::string& target) {
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    return (folder / (TemporaryPrefix + RandomTag() + kTemporarySuffix)).string();
+    return BesideTarget(target, TemporaryPrefix + RandomTag() + kTemporarySuffix);
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {
     const std::string prefix = TemporaryPrefix;
     const std::string suffix = kTemporarySuffix;
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    for (const std::string& name : fs.ListFolder(FolderOf(target))) {
+    for (const std::string& name : fs.ListFolder(FolderToList(target))) {
         // Earlier versions put the target's name in front of the prefix; theirs go as well.
         if (name.size() > prefix.size() + suffix.size() && name[0] == '.' &&
             name.find(prefix) != std::string::npos &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            (void)fs.RemoveIfUnclaimed((folder / name).string());
+            (void)fs.RemoveIfUnclaimed(BesideTarget(target, name));
         }
     }
 }
@@ -131,7 +137,7 @@ Status CommitReplacement(FileSystem& fs, const std::string& finished, const std:
         return status;
     }
     // The new content is in place; a folder that cannot be synced does not undo that.
-    (void)fs.SyncFolder(FolderOf(target));
+    (void)fs.SyncFolder(FolderToList(target));
     return Status::Ok();
 }
 

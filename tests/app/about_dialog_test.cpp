@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 #include "app/about_texts.h"
 #include "recording_shell.h"
+#include "support/wine.h"
 #include "tessary_version.h"
 
 #include <QApplication>
@@ -103,6 +104,9 @@ TEST_F(AboutFixture, ShowsItsTextsInTheLayout) {
 }
 
 TEST_F(AboutFixture, DrawsTheLinksInItalicSerifBlueOverGreyShadows) {
+    if (test::RunningUnderWine()) {
+        GTEST_SKIP() << "a Wine prefix has neither Times New Roman nor the classic form fonts";
+    }
     for (const char* name : {"WebPage", "WebPageShad"}) {
         EXPECT_DOUBLE_EQ(Label(name)->font().pointSizeF(), 9.75) << name;
     }
@@ -122,6 +126,9 @@ TEST_F(AboutFixture, DrawsTheLinksInItalicSerifBlueOverGreyShadows) {
 }
 
 TEST_F(AboutFixture, TheTextsFitTheBox) {
+    if (test::RunningUnderWine()) {
+        GTEST_SKIP() << "a Wine prefix has neither Times New Roman nor the classic form fonts";
+    }
     ShowBox();
     const QRect inside = box.rect();
     for (const char* name :
@@ -187,6 +194,9 @@ TEST_F(AboutFixture, UnderlinesTheLinkUnderThePointer) {
 }
 
 TEST_F(AboutFixture, TheShadowActsAsItsLinkAndNeverChanges) {
+    if (test::RunningUnderWine()) {
+        GTEST_SKIP() << "a Wine prefix has neither Times New Roman nor the classic form fonts";
+    }
     ShowBox();
     // The shadow shows only along the lower right of its link.
     QLabel* shadow = Label("WebMailShad");

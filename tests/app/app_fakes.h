@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_services.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "recording_shell.h"
 #include "support/fake_archive_control.h"
 #include "support/fake_environment.h"

@@ -12,16 +12,23 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace tessary {
 namespace {
 
+// For the record only; Windows has no /proc, so the figure reads 0 there.
 long ResidentKiB() {
+#ifdef _WIN32
+    return 0;
+#else
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 // Every real map open at once, saved, closed, and again: each round must work the same, and

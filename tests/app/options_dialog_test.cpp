@@ -4,6 +4,7 @@
 #include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
@@ -114,7 +115,7 @@ protected:
     std::string file = dir.file("registry.reg");
     RegistryFileStore store{file};
     FakeEnvironment env;
-    PosixFileSystem fileSystem;
+    SystemFileSystem fileSystem;
     ScriptedFileDialog fileDialog{env};
     test::RecordingMessageBoxes messages;
 };

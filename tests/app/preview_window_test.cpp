@@ -6,7 +6,7 @@
 #include "isom/map_document.h"
 #include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 #include "support/run_program.h"
@@ -144,7 +144,7 @@ TEST(PreviewCommand, RealMapPictureDecodesToTheColoursOfItsTerrain) {
     QImage image(QString::fromStdString(out));
     ASSERT_FALSE(image.isNull());
 
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     test::FakeArchiveControl unused;
     const auto mapRun = test::RunProgram("tessary-cli", {"save", chosen, dir.file("python.chk")});
     ASSERT_EQ(mapRun.exitStatus, 0) << mapRun.err;

@@ -1,7 +1,7 @@
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "recording_shell.h"
 
 #include <QWidget>
@@ -16,7 +16,7 @@ using test::RecordingShell;
 
 struct ReadmeFixture : ::testing::Test {
     test::TempDir dir;
-    PosixFileSystem files;
+    SystemFileSystem files;
     RecordingShell shell;
     RecordingMessageBoxes messages;
     QWidget owner;
@@ -46,9 +46,15 @@ TEST_F(ReadmeFixture, SaysSoWhenTheGuideIsMissingOrAFolder) {
 }
 
 TEST(ReadmePath, GetsNoDoubledSeparatorAtTheRoot) {
+#ifdef _WIN32
+    EXPECT_EQ(ReadmePath("C:\\"), "C:\\Tessary.rtf");
+    EXPECT_EQ(ReadmePath("C:\\Tessary"), "C:\\Tessary\\Tessary.rtf");
+    EXPECT_EQ(ReadmePath("C:\\Tessary\\"), "C:\\Tessary\\Tessary.rtf");
+#else
     EXPECT_EQ(ReadmePath("/"), "/Tessary.rtf");
     EXPECT_EQ(ReadmePath("/opt/tessary"), "/opt/tessary/Tessary.rtf");
     EXPECT_EQ(ReadmePath("/opt/tessary/"), "/opt/tessary/Tessary.rtf");
+#endif
 }
 
 TEST(ShellTargetUrl, KeepsAddressesAndTurnsPathsIntoFileUrls) {
@@ -57,12 +63,20 @@ TEST(ShellTargetUrl, KeepsAddressesAndTurnsPathsIntoFileUrls) {
     EXPECT_EQ(mail.scheme(), "mailto");
     EXPECT_EQ(mail.path(), "tessary@example.org");
 
+#ifdef _WIN32
+    const QUrl windowsFile = ShellTargetUrl("C:\\my tools\\Tessary.rtf");
+    EXPECT_TRUE(windowsFile.isLocalFile());
+    EXPECT_EQ(windowsFile.toLocalFile(), "C:/my tools/Tessary.rtf");
+    EXPECT_EQ(ShellTargetUrl("C:\\maps\\#1 100%.rtf").toLocalFile(), "C:/maps/#1 100%.rtf");
+#else
+    // POSIX paths; Windows takes them as relative to the current drive.
     QUrl file = ShellTargetUrl("/opt/my tools/Tessary.rtf");
     EXPECT_TRUE(file.isLocalFile());
     EXPECT_EQ(file.toLocalFile(), "/opt/my tools/Tessary.rtf");
     EXPECT_TRUE(ShellTargetUrl("C:\\Tessary\\Tessary.rtf").isLocalFile());
     EXPECT_TRUE(ShellTargetUrl("/maps/#1 100%.rtf").isLocalFile());
     EXPECT_EQ(ShellTargetUrl("/maps/#1 100%.rtf").toLocalFile(), "/maps/#1 100%.rtf");
+#endif
 }
 
 } // namespace
@@ -73,7 +87,7 @@ namespace {
 
 // The guide the build puts beside the programs is found there and is whole rich text.
 TEST(ShippedReadme, LiesBesideTheProgramsAsBalancedRichText) {
-    PosixFileSystem files;
+    SystemFileSystem files;
     RecordingShell shell;
     RecordingMessageBoxes messages;
     ShowReadme(nullptr, TESSARY_BIN_DIR, files, shell, messages);

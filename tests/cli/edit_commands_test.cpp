@@ -5,7 +5,7 @@
 #include "isom/edit_isom.h"
 #include "isom/map_document.h"
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 
@@ -62,7 +62,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     FakeArchiveControl mpq;
     std::ostringstream out, err;
 };

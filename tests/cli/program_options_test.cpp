@@ -1,3 +1,4 @@
+#include "support/environment_variable.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(ProgramOptions, VersionAndHelp) {
     if (!std::filesystem::exists(std::string(TESSARY_BIN_DIR) + "/tessary")) {
         GTEST_SKIP() << "this build has no desktop program";
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    test::SetEnvironmentVariableTo("QT_QPA_PLATFORM", "offscreen");
     const auto guiVersion = test::RunProgram("tessary", {"--version"});
     EXPECT_EQ(guiVersion.exitStatus, 0);
     EXPECT_NE(guiVersion.out.find("1.0.0"), std::string::npos) << guiVersion.out;

@@ -2,7 +2,7 @@
 #include "cli/cli_context.h"
 #include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 
@@ -42,7 +42,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     test::FakeArchiveControl mpq;
     std::ostringstream out, err;
 };

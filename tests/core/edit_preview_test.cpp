@@ -3,7 +3,7 @@
 
 #include "isom/map_document.h"
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "support/fake_archive_control.h"
 #include "terrain_view/isom_picture.h"
@@ -61,7 +61,7 @@ TEST_P(EditPreviewCase, ResultIsThePictureOfTheBytesSaveWrites) {
     const std::string path = dir.file("map.chk");
     test::WriteFileBytes(path, Section("DIM ", NumToBytes(4, 0, 2) + NumToBytes(2, 0, 2)) +
                                    Section("ISOM", Typed(36)) + Section("MTXM", Typed(8)));
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     test::FakeArchiveControl mpq;
     MapDocument doc(fs, mpq, path);
     ASSERT_TRUE(doc.LoadMap());

@@ -2,7 +2,7 @@
 #include "scenario/mpq_header.h"
 
 #include "kit/temp_dir.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(FindMpqHeader, FindsTheFirstValidHeaderAroundWindowBoundaries) {
          std::string(100, 'x') + std::string("MPQ\x1A\x40", 5), -1},
     };
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     for (const auto& c : cases) {
         const std::string path = dir.file("candidate.bin");
         test::WriteFileBytes(path, c.file);
@@ -71,7 +71,7 @@ TEST(FindMpqHeader, FindsTheFirstValidHeaderAroundWindowBoundaries) {
 
 TEST(FindMpqHeader, NoFileGivesMinusOne) {
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     EXPECT_EQ(FindMpqHeader(fs, dir.path().string()), -1); // a folder
     EXPECT_EQ(FindMpqHeader(fs, dir.file("missing.scm")), -1);
     EXPECT_EQ(FindMpqHeader(fs, ""), -1);
@@ -79,7 +79,7 @@ TEST(FindMpqHeader, NoFileGivesMinusOne) {
 
 TEST(FileTests, FilesAndFoldersAreToldApart) {
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     test::WriteFileBytes(dir.file("a.chk"), "x");
     EXPECT_TRUE(fs.FileExists(dir.file("a.chk")));
     EXPECT_FALSE(fs.IsFolder(dir.file("a.chk")));

@@ -3,6 +3,7 @@
 #include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "settings/reg_access.h"
 
@@ -49,7 +50,7 @@ protected:
     std::string install = dir.file("game");
     RegistryFileStore store{dir.file("registry.reg")};
     FakeEnvironment env;
-    PosixFileSystem fileSystem;
+    SystemFileSystem fileSystem;
     OptionsModel model{store, env, fileSystem};
     std::string fileName = "/maps/open.scm";
 };

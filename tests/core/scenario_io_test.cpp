@@ -132,7 +132,9 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     test::WriteFileBytes(dir.file(".map.scx.tessary-save-abc123.tmp"), "older leftover copy");
     // A file that merely has the name of an old chunk temporary may be the user's own.
     test::WriteFileBytes(target + ".chk", "not ours");
+#ifndef _WIN32
     ::chmod(target.c_str(), 0640);
+#endif
     SectionList list;
     list.SplitSects(kChunk);
     ASSERT_TRUE(WriteSects(fs, mpq, target, list));
@@ -141,12 +143,17 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
     EXPECT_EQ(entries[kScenarioEntry], kChunk);
     EXPECT_EQ(entries["staredit\\wav\\a.wav"], "sound");
     EXPECT_EQ(Files(), (std::vector<std::string>{"map.scx", "map.scx.chk"}));
+#ifndef _WIN32
     struct stat st {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps file links for administrators; the path is taken as it is";
+#endif
     test::WriteFileBytes(dir.file("real.chk"), "old");
     std::filesystem::create_symlink("real.chk", dir.file("link.chk"));
     SectionList list;

@@ -2,6 +2,7 @@
 #include "kit/temp_dir.h"
 #include "platform/posix_file_system.h"
 #include "platform/registry_file_store.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
@@ -24,7 +25,7 @@ using test::TempDir;
 using test::FakeEnvironment;
 
 // Folders by name alone, for paths this system cannot have (drive letters).
-class NamedFolders : public PosixFileSystem {
+class NamedFolders : public SystemFileSystem {
 public:
     std::set<std::string> folders;
     bool IsFolder(const std::string& path) const override { return folders.count(path) > 0; }
@@ -62,7 +63,7 @@ protected:
     std::string file = dir.file("registry.reg");
     RegistryFileStore store{file};
     FakeEnvironment env;
-    PosixFileSystem fileSystem;
+    SystemFileSystem fileSystem;
 };
 
 TEST_F(StartupPath, FirstRunStaysInTheApplicationFolderAndStoresNothing) {

@@ -13,7 +13,7 @@
 namespace tessary {
 namespace {
 
-const std::string HelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
+const std::string HelperPath = ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR);
 
 // Just enough of the MPQ format (version 0) to write a small archive of stored entries.
 class SmallMpqWriter {

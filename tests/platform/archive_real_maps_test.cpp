@@ -2,6 +2,7 @@
 
 #include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
+#include "support/environment_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::uint32_t ImplodeFlag = 0x100;
 constexpr std::uint32_t CompressFlag = 0x200;
 
-const std::string HelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
+const std::string HelperPath = ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR);
 
 // Chunk lengths measured with an independent archive reader.
 const std::map<std::string, std::size_t> ChunkBytes = {
@@ -269,13 +270,13 @@ public:
         hadOld_ = old != nullptr;
         old_ = hadOld_ ? old : "";
         const std::string options = old_ + ":handle_sigfpe=0:handle_segv=0:handle_abort=0";
-        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        test::SetEnvironmentVariableTo("ASAN_OPTIONS", options);
     }
     ~LetHelperCrash() {
         if (hadOld_) {
-            ::setenv("ASAN_OPTIONS", old_.c_str(), 1);
+            test::SetEnvironmentVariableTo("ASAN_OPTIONS", old_);
         } else {
-            ::unsetenv("ASAN_OPTIONS");
+            test::RemoveEnvironmentVariable("ASAN_OPTIONS");
         }
     }
 
@@ -298,7 +299,11 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
     const Case cases[] = {
         {"cut after 30000 bytes", original.substr(0, 30000), "Cannot open the archive"},
         {"cut after the header", original.substr(0, 40), "Cannot open the archive"},
+#ifdef _WIN32
+        {"sector size overflows", badSectorSize, "crashed (exception 0xC0000094"},
+#else
         {"sector size overflows", badSectorSize, "crashed (signal 8"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 #include "isom/map_document.h"
 #include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ protected:
     test::TempDir dir;
     fs::path mountPoint;
     bool mounted = false;
-    PosixFileSystem files;
+    SystemFileSystem files;
     ProcessArchiveControl mpq{std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper"};
 };
 
@@ -111,14 +111,14 @@ TEST_F(FullDiskTest, SaveOnAFullDiskLeavesTheMapAsItWas) {
 
 // The folder of the map is moved away while the save runs (between writing the new content
 // and putting it in place): the save fails with a message and the map keeps its old bytes.
-class VanishingFolder : public PosixFileSystem {
+class VanishingFolder : public SystemFileSystem {
 public:
     fs::path folder, movedTo;
     Status Rename(const std::string& from, const std::string& to) override {
         if (!movedTo.empty() && !fs::exists(movedTo)) {
             fs::rename(folder, movedTo);
         }
-        return PosixFileSystem::Rename(from, to);
+        return SystemFileSystem::Rename(from, to);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "isom/map_document.h"
 #include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/mpq_header.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
-    ProcessArchiveControl mpq{std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper"};
+    SystemFileSystem fs;
+    ProcessArchiveControl mpq{ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR)};
 };
 
 TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {

@@ -3,7 +3,7 @@
 #include "kit/temp_dir.h"
 #include "platform/registry_file_store.h"
 #include "platform/registry_store_path.h"
-#include "platform/registry_system.h"
+#include "platform/system_services.h"
 #include "settings/reg_access.h"
 
 #include <gtest/gtest.h>

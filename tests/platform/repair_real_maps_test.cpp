@@ -5,7 +5,7 @@
 #include "isom/map_document.h"
 #include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 #include "scenario/byte_codec.h"
 #include "scenario/scenario_io.h"
 
@@ -16,7 +16,7 @@
 namespace tessary {
 namespace {
 
-const std::string kHelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
+const std::string kHelperPath = ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR);
 
 std::size_t FullLayoutLength(std::uint32_t w, std::uint32_t h) {
     return (w / 2 + 1) * 8 * static_cast<std::size_t>(h + 1);
@@ -53,7 +53,7 @@ protected:
     }
 
     test::TempDir dir;
-    PosixFileSystem fs;
+    SystemFileSystem fs;
     ProcessArchiveControl mpq{kHelperPath};
 };
 

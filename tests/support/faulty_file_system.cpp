@@ -55,7 +55,7 @@ Status FaultyFileSystem::CreateNew(const std::string& path, std::unique_ptr<Writ
         return Injected("create");
     }
     std::unique_ptr<WritableFile> inner;
-    Status status = PosixFileSystem::CreateNew(path, inner);
+    Status status = SystemFileSystem::CreateNew(path, inner);
     if (status) {
         file = std::make_unique<FaultyWritableFile>(std::move(inner), *this);
     }
@@ -63,20 +63,20 @@ Status FaultyFileSystem::CreateNew(const std::string& path, std::unique_ptr<Writ
 }
 
 Status FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
-    return Hit(Step::Rename) ? Injected("rename") : PosixFileSystem::Rename(from, to);
+    return Hit(Step::Rename) ? Injected("rename") : SystemFileSystem::Rename(from, to);
 }
 
 Status FaultyFileSystem::Remove(const std::string& path) {
-    return Hit(Step::Remove) ? Injected("remove") : PosixFileSystem::Remove(path);
+    return Hit(Step::Remove) ? Injected("remove") : SystemFileSystem::Remove(path);
 }
 
 Status FaultyFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     return Hit(Step::CopyPermissions) ? Injected("copy permissions")
-                                      : PosixFileSystem::CopyPermissions(from, to);
+                                      : SystemFileSystem::CopyPermissions(from, to);
 }
 
 Status FaultyFileSystem::SyncFile(const std::string& path) {
-    return Hit(Step::SyncFile) ? Injected("sync file") : PosixFileSystem::SyncFile(path);
+    return Hit(Step::SyncFile) ? Injected("sync file") : SystemFileSystem::SyncFile(path);
 }
 
 } // namespace tessary::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@ namespace tessary::test {
 
 // The real file system with one chosen step made to fail, to prove that a save that fails at
 // any step leaves the user's file as it was.
-class FaultyFileSystem : public PosixFileSystem {
+class FaultyFileSystem : public SystemFileSystem {
 public:
     enum class Step { Create, Write, Flush, Close, Rename, Remove, CopyPermissions, SyncFile };
     static constexpr std::array<Step, 8> AllSteps = {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_file_system.h"
+#include "platform/system_services.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@ namespace tessary::test {
 
 // The real file system, with reading or creating made to throw std::bad_alloc as they would
 // when a huge file meets a full memory.
-class OutOfMemoryFileSystem : public PosixFileSystem {
+class OutOfMemoryFileSystem : public SystemFileSystem {
 public:
     bool failReads = false;
     bool failCreates = false;
@@ -17,13 +17,13 @@ public:
         if (failReads) {
             throw std::bad_alloc();
         }
-        return PosixFileSystem::OpenForReading(path, file);
+        return SystemFileSystem::OpenForReading(path, file);
     }
     Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override {
         if (failCreates) {
             throw std::bad_alloc();
         }
-        return PosixFileSystem::CreateNew(path, file);
+        return SystemFileSystem::CreateNew(path, file);
     }
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "interfaces/program_starter.h"
+#include "interfaces/file_system.h"
+#include "interfaces/process_environment.h"
+#include "interfaces/registry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The system the program runs on, behind the core's interfaces. Each function makes the
+// implementation of the platform the program is built for; nothing else in the programs
+// names a platform's classes.
+#ifdef _WIN32
+#include "platform/windows_file_system.h"
+namespace tessary {
+using SystemFileSystem = WindowsFileSystem;
+}
+#else
+#include "platform/posix_file_system.h"
+namespace tessary {
+using SystemFileSystem = PosixFileSystem;
+}
+#endif
+
+namespace tessary {
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem();
+std::unique_ptr<ProcessEnvironment> MakeSystemEnvironment();
+// The Windows registry on Windows, the registry file elsewhere. Make it once, early at
+// start-up, before the working folder moves.
+std::unique_ptr<Registry> MakeSystemRegistry();
+std::unique_ptr<ProgramStarter> MakeSystemProgramStarter();
+
+// The program's arguments as UTF-8, whatever code page the system would give them in.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Standard output and standard error carry the program's bytes exactly: no line ending is
+// changed on the way (Windows would otherwise write "\r\n" for every "\n").
+void UseBinaryStandardStreams();
+
+} // namespace tessary

@@ -1,0 +1,61 @@
+#include "platform/system_services.h"
+
+#include "platform/program_starter_windows.h"
+#include "platform/registry_windows.h"
+#include "platform/win32_text.h"
+#include "platform/windows_process_environment.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+namespace tessary {
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem() {
+    return std::make_unique<WindowsFileSystem>();
+}
+
+std::unique_ptr<ProcessEnvironment> MakeSystemEnvironment() {
+    return std::make_unique<WindowsProcessEnvironment>();
+}
+
+std::unique_ptr<Registry> MakeSystemRegistry() {
+    return std::make_unique<WindowsRegistry>();
+}
+
+std::unique_ptr<ProgramStarter> MakeSystemProgramStarter() {
+    return std::make_unique<WindowsProgramStarter>();
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    // The 8-bit argv holds the arguments in the ANSI code page, which cannot hold every path.
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8FromWide(wide[i]));
+    }
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void UseBinaryStandardStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+}
+
+} // namespace tessary

@@ -1,0 +1,244 @@
+#include "platform/windows_file_system.h"
+
+#include "platform/win32_text.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tessary {
+
+namespace {
+
+Status LastError() {
+    return Status::Fail(LastWin32ErrorText());
+}
+
+DWORD Attributes(const std::string& path) {
+    return path.empty() ? INVALID_FILE_ATTRIBUTES
+                        : ::GetFileAttributesW(WideFromUtf8(path).c_str());
+}
+
+bool IsReadOnlyFile(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+Status ReadOnlyRefused() {
+    return Status::Fail("The file is read-only");
+}
+
+// ReadFile and WriteFile take at most a DWORD of bytes at a time.
+constexpr std::size_t MaxChunk = std::size_t{1} << 30;
+
+class WindowsReadableFile : public ReadableFile {
+public:
+    WindowsReadableFile(HANDLE handle, std::uint64_t length) : handle_(handle), length_(length) {}
+    ~WindowsReadableFile() override { ::CloseHandle(handle_); }
+    std::uint64_t Length() const override { return length_; }
+
+    Status ReadAt(std::uint64_t offset, std::size_t count, std::string& out) override {
+        out.resize(count);
+        std::size_t done = 0;
+        while (done < count) {
+            const std::uint64_t at = offset + done;
+            OVERLAPPED where{};
+            where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+            where.OffsetHigh = static_cast<DWORD>(at >> 32);
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min(count - done, MaxChunk));
+            if (!::ReadFile(handle_, out.data() + done, want, &got, &where)) {
+                if (::GetLastError() == ERROR_HANDLE_EOF) {
+                    break;
+                }
+                const Status failure = LastError();
+                out.clear();
+                return failure;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += got;
+        }
+        out.resize(done);
+        return Status::Ok();
+    }
+
+private:
+    HANDLE handle_;
+    std::uint64_t length_;
+};
+
+class WindowsWritableFile : public WritableFile {
+public:
+    explicit WindowsWritableFile(HANDLE handle) : handle_(handle) {}
+    ~WindowsWritableFile() override {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+
+    Status Write(const std::string& bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD wrote = 0;
+            const DWORD want = static_cast<DWORD>(std::min(bytes.size() - done, MaxChunk));
+            if (!::WriteFile(handle_, bytes.data() + done, want, &wrote, nullptr)) {
+                return LastError();
+            }
+            done += wrote;
+        }
+        return Status::Ok();
+    }
+
+    Status Flush() override {
+        if (!::FlushFileBuffers(handle_)) {
+            return LastError();
+        }
+        return Status::Ok();
+    }
+
+    Status Close() override {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!::CloseHandle(handle)) {
+            return LastError();
+        }
+        return Status::Ok();
+    }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+bool WindowsFileSystem::FileExists(const std::string& path) const {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool WindowsFileSystem::IsFolder(const std::string& path) const {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Status WindowsFileSystem::OpenForReading(const std::string& path,
+                                         std::unique_ptr<ReadableFile>& file) {
+    if (IsFolder(path)) {
+        return Status::Fail("It is a folder, not a file");
+    }
+    // Others may go on reading, writing or replacing the file while it is open here.
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(handle, &size)) {
+        const Status failure = LastError();
+        ::CloseHandle(handle);
+        return failure;
+    }
+    file = std::make_unique<WindowsReadableFile>(handle, static_cast<std::uint64_t>(size.QuadPart));
+    return Status::Ok();
+}
+
+Status WindowsFileSystem::CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) {
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    file = std::make_unique<WindowsWritableFile>(handle);
+    return Status::Ok();
+}
+
+Status WindowsFileSystem::Rename(const std::string& from, const std::string& to) {
+    // Windows itself refuses to replace a read-only file; saying so is clearer than its
+    // "Access is denied".
+    if (IsReadOnlyFile(Attributes(to))) {
+        return ReadOnlyRefused();
+    }
+    if (!::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return LastError();
+    }
+    return Status::Ok();
+}
+
+Status WindowsFileSystem::Remove(const std::string& path) {
+    if (IsReadOnlyFile(Attributes(path))) {
+        return ReadOnlyRefused();
+    }
+    if (!::DeleteFileW(WideFromUtf8(path).c_str())) {
+        return LastError();
+    }
+    return Status::Ok();
+}
+
+Status WindowsFileSystem::SyncFolder(const std::string&) {
+    // A folder cannot be flushed on Windows: the replace itself was written through.
+    return Status::Ok();
+}
+
+Status WindowsFileSystem::SyncFile(const std::string& path) {
+    // FlushFileBuffers needs a handle that may write.
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    const BOOL flushed = ::FlushFileBuffers(handle);
+    const Status failure = flushed ? Status::Ok() : LastError();
+    ::CloseHandle(handle);
+    return failure;
+}
+
+std::string WindowsFileSystem::ResolveLinks(const std::string& path) const {
+    // Replacing a symbolic link or junction on Windows replaces the link, not its target, but
+    // such links to single files are rare enough there that the path is taken as it is.
+    return path;
+}
+
+Status WindowsFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
+    // Access rights come from the folder; what a user sets on a file are its attributes.
+    const DWORD attributes = Attributes(from);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return Status::Ok();
+    }
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (!::SetFileAttributesW(WideFromUtf8(to).c_str(), kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept)) {
+        return LastError();
+    }
+    return Status::Ok();
+}
+
+std::vector<std::string> WindowsFileSystem::ListFolder(const std::string& folder) const {
+    std::vector<std::string> names;
+    const std::string pattern = (folder.empty() ? std::string(".") : folder) + "\\*";
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW(WideFromUtf8(pattern).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(Utf8FromWide(name));
+        }
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return names;
+}
+
+} // namespace tessary

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "interfaces/file_system.h"
+
+namespace tessary {
+
+// The real file system through the wide Win32 calls (paths are UTF-8 inside the program).
+// A replace is MoveFileExW with write-through, written files are forced to the disk with
+// FlushFileBuffers, and a file with the read-only attribute is never replaced or removed.
+class WindowsFileSystem : public FileSystem {
+public:
+    bool FileExists(const std::string& path) const override;
+    bool IsFolder(const std::string& path) const override;
+    Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
+    Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    Status Rename(const std::string& from, const std::string& to) override;
+    Status Remove(const std::string& path) override;
+    Status SyncFolder(const std::string& folder) override;
+    Status SyncFile(const std::string& path) override;
+    std::string ResolveLinks(const std::string& path) const override;
+    Status CopyPermissions(const std::string& from, const std::string& to) override;
+    std::vector<std::string> ListFolder(const std::string& folder) const override;
+};
+
+} // namespace tessary

@@ -1,0 +1,51 @@
+#include "platform/child_process.h"
+#include "platform/system_services.h"
+#include "platform/win32_text.h"
+#include "interfaces/path_text.h"
+#include "scenario/safe_write.h"
+#include "windows/windows_test_kit.h"
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace tessary {
+namespace {
+
+std::string CliPath() {
+    return JoinPath(MakeSystemEnvironment()->ApplicationFolder(), "tessary-cli.exe");
+}
+
+// A map in a folder and under a name only Unicode can spell goes through the command-line
+// companion and its archive helper: arguments, files and the helper's own arguments.
+TEST(WindowsCli, SavesAMapWhosePathNeedsUnicode) {
+    const std::vector<std::string> maps = test::RealMaps();
+    if (maps.empty()) {
+        GTEST_SKIP() << "the real maps are not there";
+    }
+    const std::unique_ptr<FileSystem> fs = MakeSystemFileSystem();
+    test::TempDir dir;
+    const std::string folder = JoinPath(test::Utf8Path(dir.path()), test::UnicodeName);
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+    const std::string map = JoinPath(folder, "Karte \xc3\xbc.scx");
+    const std::string copy = JoinPath(folder, "\xe5\x9c\xb0\xe5\x9b\xb3.chk");
+    ASSERT_TRUE(WriteNewFile(*fs, map, test::ReadFileBytes(maps.front())).ok());
+
+    const ChildProcessResult saved = RunChildProcess(CliPath(), {"save", map, copy}, {});
+    ASSERT_EQ(saved.outcome, ChildProcessResult::Outcome::Exited) << saved.error;
+    EXPECT_EQ(saved.exitCode, 0) << saved.standardError;
+    EXPECT_TRUE(fs->FileExists(copy));
+
+    const ChildProcessResult info = RunChildProcess(CliPath(), {"info", copy}, {});
+    ASSERT_EQ(info.outcome, ChildProcessResult::Outcome::Exited) << info.error;
+    EXPECT_EQ(info.exitCode, 0) << info.standardError;
+    EXPECT_EQ(info.standardOutput.rfind(copy + "\n", 0), 0u) << info.standardOutput;
+    // Binary standard output: no line ends in a carriage return.
+    EXPECT_EQ(info.standardOutput.find('\r'), std::string::npos);
+}
+
+} // namespace
+} // namespace tessary

@@ -1,0 +1,135 @@
+#include "platform/win32_text.h"
+#include "platform/windows_file_system.h"
+#include "interfaces/path_text.h"
+#include "scenario/safe_write.h"
+#include "windows/windows_test_kit.h"
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tessary {
+namespace {
+
+std::string ReadWhole(FileSystem& fs, const std::string& path) {
+    std::unique_ptr<ReadableFile> file;
+    const Status opened = fs.OpenForReading(path, file);
+    if (!opened) {
+        return "<" + opened.reason() + ">";
+    }
+    std::string bytes;
+    EXPECT_TRUE(file->ReadAt(0, static_cast<std::size_t>(file->Length()), bytes).ok());
+    return bytes;
+}
+
+class WindowsFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = JoinPath(test::Utf8Path(dir_.path()), test::UnicodeName);
+        ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(folder_).c_str(), nullptr))
+            << LastWin32ErrorText();
+    }
+    void TearDown() override {
+        // Read-only files would stop the temporary folder's removal.
+        for (const std::string& name : fs_.ListFolder(folder_)) {
+            ::SetFileAttributesW(WideFromUtf8(JoinPath(folder_, name)).c_str(),
+                                 FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+    std::string File(const std::string& name) const { return JoinPath(folder_, name); }
+
+    test::TempDir dir_;
+    std::string folder_;
+    WindowsFileSystem fs_;
+};
+
+TEST_F(WindowsFileSystemTest, UnicodePathsWorkThroughEveryCall) {
+    const std::string path = File("Spiel \xc3\xbc \xe2\x9c\x93.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "first").ok());
+    EXPECT_TRUE(fs_.FileExists(path));
+    EXPECT_FALSE(fs_.IsFolder(path));
+    EXPECT_TRUE(fs_.IsFolder(folder_));
+    EXPECT_FALSE(fs_.FileExists(folder_));
+    EXPECT_EQ(ReadWhole(fs_, path), "first");
+    EXPECT_EQ(fs_.ListFolder(folder_), std::vector<std::string>{"Spiel \xc3\xbc \xe2\x9c\x93.chk"});
+    EXPECT_TRUE(fs_.SyncFile(path).ok());
+
+    const std::string moved = File("\xe5\x9c\xb0\xe5\x9b\xb3.chk");
+    ASSERT_TRUE(fs_.Rename(path, moved).ok());
+    EXPECT_FALSE(fs_.FileExists(path));
+    EXPECT_EQ(ReadWhole(fs_, moved), "first");
+    ASSERT_TRUE(fs_.Remove(moved).ok());
+    EXPECT_TRUE(fs_.ListFolder(folder_).empty());
+}
+
+TEST_F(WindowsFileSystemTest, ReadingAtAnOffsetStopsAtTheEnd) {
+    const std::string path = File("bytes.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, std::string("0123456789")).ok());
+    std::unique_ptr<ReadableFile> file;
+    ASSERT_TRUE(fs_.OpenForReading(path, file).ok());
+    EXPECT_EQ(file->Length(), 10u);
+    std::string bytes;
+    ASSERT_TRUE(file->ReadAt(7, 100, bytes).ok());
+    EXPECT_EQ(bytes, "789");
+    ASSERT_TRUE(file->ReadAt(20, 5, bytes).ok());
+    EXPECT_EQ(bytes, "");
+}
+
+TEST_F(WindowsFileSystemTest, ASafeReplaceLeavesOnlyTheNewContent) {
+    const std::string path = File("map \xc3\xa9.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "old content").ok());
+    const Status replaced = ReplaceFileSafely(fs_, path, "new");
+    ASSERT_TRUE(replaced.ok()) << replaced.reason();
+    EXPECT_EQ(ReadWhole(fs_, path), "new");
+    EXPECT_EQ(fs_.ListFolder(folder_).size(), 1u);
+}
+
+TEST_F(WindowsFileSystemTest, AReadOnlyFileIsNeitherReplacedNorRemoved) {
+    const std::string path = File("locked.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "keep me").ok());
+    ASSERT_TRUE(::SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const Status replaced = ReplaceFileSafely(fs_, path, "lost");
+    ASSERT_FALSE(replaced.ok());
+
+    EXPECT_NE(replaced.reason().find("read-only"), std::string::npos) << replaced.reason();
+    const Status removed = fs_.Remove(path);
+    EXPECT_FALSE(removed.ok());
+    EXPECT_EQ(ReadWhole(fs_, path), "keep me");
+    // No temporary file of the failed save is left beside it.
+    EXPECT_EQ(fs_.ListFolder(folder_), std::vector<std::string>{"locked.chk"});
+}
+
+TEST_F(WindowsFileSystemTest, FailuresCarryTheSystemsReason) {
+    std::unique_ptr<ReadableFile> reading;
+    const Status missing = fs_.OpenForReading(File("missing.chk"), reading);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.reason().empty());
+    EXPECT_EQ(missing.reason().find("Error "), std::string::npos) << missing.reason();
+
+    EXPECT_FALSE(fs_.OpenForReading(folder_, reading).ok());
+
+    const std::string path = File("exists.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "x").ok());
+    std::unique_ptr<WritableFile> writing;
+    EXPECT_FALSE(fs_.CreateNew(path, writing).ok());
+    EXPECT_FALSE(fs_.Rename(File("missing.chk"), path).ok());
+    EXPECT_EQ(ReadWhole(fs_, path), "x");
+}
+
+TEST_F(WindowsFileSystemTest, AReplacementKeepsTheFilesAttributes) {
+    const std::string path = File("hidden.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "old").ok());
+    ASSERT_TRUE(::SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const Status replaced = ReplaceFileSafely(fs_, path, "new");
+    ASSERT_TRUE(replaced.ok()) << replaced.reason();
+    EXPECT_NE(::GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+} // namespace
+} // namespace tessary

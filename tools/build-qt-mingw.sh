@@ -1,0 +1,78 @@
+#!/bin/sh
+# Builds Qt's base module (Core, Gui, Widgets, Test and the Windows platform plugin) for 64-bit
+# Windows with the mingw-w64 compilers, from Debian's own source of the Qt version whose host
+# tools (moc, rcc, uic) are installed. The result goes into a per-machine cache outside the
+# checkout, keyed by the version, and is built only once.
+# Prints the installed prefix, and only that, on standard output; the build's own output goes to
+# standard error.
+set -eu
+cd "$(dirname "$0")/.."
+project=$(pwd)
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+upstream=$(echo "$version" | sed 's/+.*//; s/-.*//')
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessary-build"
+prefix="$cache/qt-$upstream-mingw64"
+
+if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+exec 3>&1 1>&2
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+else
+    sudo="sudo"
+fi
+
+# Debian's source packages come from the mirror apt already uses for binary packages.
+if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
+    . /etc/os-release
+    mirror=$(sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        grep -v security | head -n 1)
+    if [ -z "$mirror" ]; then
+        mirror=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' \
+            /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1)
+    fi
+    [ -n "$mirror" ] || { echo "No Debian mirror found in apt's sources" >&2; exit 1; }
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$mirror" "$VERSION_CODENAME" "$VERSION_CODENAME" |
+        $sudo tee /etc/apt/sources.list.d/tessary-deb-src.sources >/dev/null
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update
+fi
+
+work="$cache/qt-$upstream-mingw64.work"
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && apt-get source "qt6-base=$version")
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+
+jobs=$(nproc 2>/dev/null || echo 2)
+started=$(date +%s)
+# OpenGL stays on: the Windows platform plugin does not build without it. What Tessary does
+# not use (networking, SQL, D-Bus, printing, examples, tests) is left out to keep the build short.
+# Tablet input needs a header (wintab.h) that Debian's source of Qt leaves out.
+# The C and C++ runtimes are linked into the Qt libraries, as they are into Tessary's programs,
+# so nothing of the compiler has to be shipped beside them.
+cmake -S "$source_dir" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$project/cmake/mingw-w64-toolchain.cmake" \
+    -DTESSARY_WINDOWS_ARCH=x86_64 \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_SHARED_LINKER_FLAGS=-static -DCMAKE_MODULE_LINKER_FLAGS=-static \
+    -DCMAKE_EXE_LINKER_FLAGS=-static \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_opengl=ON
+cmake --build "$work/build" --parallel "$jobs"
+cmake --install "$work/build"
+echo "Qt $upstream for Windows built in $(( $(date +%s) - started )) s" >&2
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix" >&3
