@@ -140,9 +140,11 @@ bool IsExceptionCode(DWORD code) {
 
 } // namespace
 
+// Windows gives a child no numbered descriptors, so nothing is passed that way: what the
+// archive helper needs beside its pipes it opens by the name on its command line.
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const ChildProcessLimits& limits) {
+                                   const ChildProcessLimits& limits, NativeHandle /*passed*/) {
     using Outcome = ChildProcessResult::Outcome;
     ChildProcessResult result;
 

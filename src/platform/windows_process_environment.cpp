@@ -45,8 +45,14 @@ std::string WindowsProcessEnvironment::WorkingFolder() const {
     return Utf8FromWide(folder);
 }
 
-bool WindowsProcessEnvironment::ChangeFolder(const std::string& folder) {
-    return !folder.empty() && ::SetCurrentDirectoryW(WideFromUtf8(folder).c_str());
+Status WindowsProcessEnvironment::ChangeFolder(const std::string& folder) {
+    if (folder.empty()) {
+        return Status::Fail("no folder was given");
+    }
+    if (!::SetCurrentDirectoryW(WideFromUtf8(folder).c_str())) {
+        return Status::Fail(LastWin32ErrorText());
+    }
+    return Status::Ok();
 }
 
 void WindowsProcessEnvironment::ChangeDrive(char drive) {

@@ -10,7 +10,7 @@ class WindowsProcessEnvironment : public ProcessEnvironment {
 public:
     std::string ApplicationFolder() const override;
     std::string WorkingFolder() const override;
-    bool ChangeFolder(const std::string& folder) override;
+    Status ChangeFolder(const std::string& folder) override;
     void ChangeDrive(char drive) override;
 };
 

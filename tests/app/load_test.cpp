@@ -48,7 +48,7 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
                                      std::filesystem::perm_options::add);
     }
     test::TestServices t;
-    ProcessArchiveControl mpq(std::string(TESSARY_BIN_DIR) + "/tessary-archive-helper");
+    ProcessArchiveControl mpq(ProcessArchiveControl::ArchiveHelperPath(TESSARY_BIN_DIR));
     AppServices real{t.fs,    mpq,     t.environment, t.fileDialog, t.messages, nullptr,
                      nullptr, nullptr, nullptr,       nullptr,      nullptr};
     MainWindow window(real);

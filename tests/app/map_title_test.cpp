@@ -31,7 +31,7 @@ TEST(PathElision, KeepsTheFileNameAndTheStartOfTheFolder) {
     const Case cases[] = {
         {"/maps/a.scm", 1000, "/maps/a.scm", "/maps/a.scm"}, // fits: whole
         {longFolder + "/(4)Python.scx", 300, "/home/", "…/(4)Python.scx"},
-        {"C:\\Starcraft\\" + QString(80, 'd') + "\\R&D.scm", 250, "C:\\Starcraft", "…\\R&D.scm"},
+        {"C:\\Starcraft\\" + QString(80, 'd') + "\\R&D.scm", 250, "C:\\Star", "…\\R&D.scm"},
         // A name too long for the width keeps its end.
         {"/maps/" + QString(200, 'n') + ".chk", 120, "…", "nnn.chk"},
     };

@@ -61,7 +61,7 @@ TEST(SaveAsQuestion, AnExistingFileIsReplacedOnlyAfterYes) {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(c.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDirectory(QString::fromStdString(dir.path()));
+        dialog.setDirectory(QString::fromStdString(dir.path().string()));
         dialog.selectFile(QString::fromLatin1(c.file));
         dialog.show();
         dialog.accept();

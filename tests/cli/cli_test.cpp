@@ -1,5 +1,6 @@
 #include "kit/temp_dir.h"
 #include "support/run_program.h"
+#include "support/wine.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,9 @@ TEST(CliTest, FileNamesWithControlCharactersAreEchoedEscaped) {
 // AddressSanitizer reserves far more address space than any limit here leaves.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(CliTest, RunningOutOfMemoryExitsWithTwoAndASentence) {
+    if (test::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine does not hold a process to its job's memory limit";
+    }
     test::TempDir dir;
     // 8 million empty sections in 64 MiB, under a limit that cannot hold them and their list.
     const std::string huge = dir.file("huge.chk");

@@ -43,7 +43,7 @@ TEST(ProgramOptions, DesktopProgramAnswersWithoutADisplay) {
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
         saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-        ::unsetenv(name);
+        test::RemoveEnvironmentVariable(name);
     }
     struct Case {
         std::vector<std::string> args;
@@ -63,7 +63,7 @@ TEST(ProgramOptions, DesktopProgramAnswersWithoutADisplay) {
     }
     for (const SavedVariable& variable : saved) {
         if (variable.value) {
-            ::setenv(variable.name, variable.value->c_str(), 1);
+            test::SetEnvironmentVariableTo(variable.name, *variable.value);
         }
     }
 }

@@ -52,12 +52,12 @@ TEST_F(WindowsRegistryTest, QueriesReportSizeAndRefuseTooSmallRoom) {
     const RegHandle key =
         registry_.CreateKey(RegRoot::CurrentUser, keyPath_, kKeySetValue | kKeyQueryValue);
     ASSERT_NE(key, 0u);
-    ASSERT_TRUE(registry_.SetValue(key, "Path", REG_SZ_TYPE, std::string("C:\\SC\0", 6)));
+    ASSERT_TRUE(registry_.SetValue(key, "Path", kRegSz, std::string("C:\\SC\0", 6)));
 
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     ASSERT_TRUE(registry_.QueryValue(key, "Path", type, nullptr, size));
-    EXPECT_EQ(type, REG_SZ_TYPE);
+    EXPECT_EQ(type, kRegSz);
     EXPECT_EQ(size, 6u);
 
     std::string data;
