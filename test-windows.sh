@@ -29,7 +29,7 @@ export QT_QPA_PLATFORM=offscreen
 mkdir -p "$WINEPREFIX"
 # The server's and the services' output is detached: otherwise they inherit CTest's pipe and the
 # first test seems to run until the server ends.
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true # one may be running for this prefix already
 wineboot -i </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 

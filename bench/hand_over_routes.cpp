@@ -57,8 +57,7 @@ std::string ReadThroughFile(const std::string& folder, const std::string& map) {
     }
     const std::size_t size = std::stoul(run.standardOutput.substr(loaded.size()));
     std::string bytes;
-    const auto keep = [&](std::string_view data) { bytes = data; };
-    if (!handOver->Use(size, ChildProcessLimits{}.maxOutputBytes, keep)) {
+    if (!handOver->Take(size, ChildProcessLimits{}.maxOutputBytes, bytes)) {
         throw std::runtime_error("the file cannot be read back");
     }
     return bytes;
@@ -84,7 +83,6 @@ int Run(int runs) {
     PosixFileSystem fs;
 
     std::string bytes;
-    const auto keep = [&](std::string_view data) { bytes = data; };
     const auto same = [&] {
         if (bytes != expected) {
             throw std::runtime_error("a route gave other bytes");
@@ -120,14 +118,14 @@ int Run(int runs) {
         {"shared_memory",
          [&] {
              bool has = false;
-             Check(control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep));
+             Check(control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, bytes));
              same();
          }},
         {"shared_memory_fresh",
          [&] {
              ProcessArchiveControl fresh(HelperPath());
              bool has = false;
-             Check(fresh.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep));
+             Check(fresh.ArchiveReadFileIfPresent(map, kScenarioEntry, has, bytes));
              same();
          }},
         {"file",

@@ -80,8 +80,7 @@ void ReadSharedMemory(benchmark::State& state, const std::string& map) {
     std::string bytes;
     for (auto _ : state) {
         bool has = false;
-        const auto keep = [&](std::string_view data) { bytes = data; };
-        if (!control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, keep) || !has) {
+        if (!control.ArchiveReadFileIfPresent(map, kScenarioEntry, has, bytes) || !has) {
             state.SkipWithError("the helper failed");
             break;
         }

@@ -27,23 +27,17 @@ public:
     // The entry's complete content (first 0, count -1 select the whole entry).
     virtual Status ArchiveReadFile(const std::string& archive, const std::string& entry,
                                    std::int32_t first, std::int32_t count, std::string& bytes) = 0;
-    // Whether the archive holds the entry and, when it does, its complete content, handed to
-    // `use` (the bytes are valid only during that call, so a control may lend its own memory):
+    // Whether the archive holds the entry and, when it does, its complete content in `bytes`:
     // the two questions of an open in one operation, which a control that pays for each
-    // operation (a process start) answers at the price of one. `use` is called only when `has`
-    // becomes true and the operation succeeds.
+    // operation (a process start) answers at the price of one. The content arrives in a string
+    // the caller can hand on without a copy; `bytes` changes only when `has` becomes true and
+    // the operation succeeds.
     virtual Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry,
-                                            bool& has,
-                                            const std::function<void(std::string_view)>& use) {
+                                            bool& has, std::string& bytes) {
         if (Status status = ArchiveHasFile(archive, entry, has); !status || !has) {
             return status;
         }
-        std::string bytes;
-        if (Status status = ArchiveReadFile(archive, entry, 0, -1, bytes); !status) {
-            return status;
-        }
-        use(bytes);
-        return Status::Ok();
+        return ArchiveReadFile(archive, entry, 0, -1, bytes);
     }
     // Stores the disk file as the entry, replacing an earlier one and keeping every other
     // entry; makes a new archive when no file is at the archive path. Succeeds only when the

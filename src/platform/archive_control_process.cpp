@@ -180,10 +180,9 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
     return Status::Ok();
 }
 
-Status
-ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
-                                                const std::string& entry, bool& has,
-                                                const std::function<void(std::string_view)>& use) {
+Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
+                                                       const std::string& entry, bool& has,
+                                                       std::string& bytes) {
     const std::lock_guard<std::mutex> oneAtATime(handOverLock_);
     if (!handOver_) {
         std::string error;
@@ -213,7 +212,7 @@ ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
             size)) {
         return NotUnderstood();
     }
-    if (Status status = handOver->Use(size, kMaxChunkBytes, use); !status) {
+    if (Status status = handOver->Take(size, kMaxChunkBytes, bytes); !status) {
         return status;
     }
     has = true;

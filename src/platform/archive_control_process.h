@@ -47,7 +47,7 @@ public:
     // One helper run; the bytes come through shared memory (see EntryHandOver), not through the
     // helper's standard output.
     Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry, bool& has,
-                                    const std::function<void(std::string_view)>& use) override;
+                                    std::string& bytes) override;
     // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
     // archive is changed in place and a failure part way may leave it damaged, so callers work
     // on a copy and replace the original only after reading the entry back.

@@ -29,11 +29,11 @@ public:
     virtual NativeHandle Handle() const = 0;
     virtual std::string ChildName() const = 0;
 
-    // Hands the `size` bytes the helper said it left to `use`, straight from the shared memory
-    // (valid only during the call). Fails without calling `use` when the helper left another
-    // amount or `size` is above `limit`.
-    virtual Status Use(std::size_t size, std::size_t limit,
-                       const std::function<void(std::string_view)>& use) = 0;
+    // Reads the `size` bytes the helper said it left into `bytes`. Read, not mapped: a mapping
+    // would hold a second copy of the chunk in this process while the sections are made from
+    // it. Fails, leaving `bytes` as it was, when the helper left another amount or `size` is
+    // above `limit`.
+    virtual Status Take(std::size_t size, std::size_t limit, std::string& bytes) = 0;
 };
 
 // The helper's side: the memory named on its command line, made exactly `size` bytes long and

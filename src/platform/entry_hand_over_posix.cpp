@@ -29,8 +29,7 @@ public:
     NativeHandle Handle() const override { return fd_; }
     std::string ChildName() const override { return std::to_string(PassedDescriptorInChild); }
 
-    Status Use(std::size_t size, std::size_t limit,
-               const std::function<void(std::string_view)>& use) override {
+    Status Take(std::size_t size, std::size_t limit, std::string& bytes) override {
         if (size > limit) {
             return Status::Fail("The archive helper handed over more data than any scenario holds");
         }
@@ -43,21 +42,19 @@ public:
         if (state.st_size < 0 || static_cast<std::uintmax_t>(state.st_size) != size) {
             return Status::Fail("The archive helper handed over other data than it announced");
         }
-        if (size == 0) {
-            use({});
-            return Status::Ok();
+        std::string read(size, '\0');
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t got =
+                ::pread(fd_, read.data() + done, size - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return Unreadable(got < 0 ? std::strerror(errno) : "it ended early");
+            }
+            done += static_cast<std::size_t>(got);
         }
-        // Private and read-only: nothing done here reaches the memory, and the helper has ended.
-        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
-        if (data == MAP_FAILED) {
-            return Unreadable(std::strerror(errno));
-        }
-        struct Unmap {
-            void* data;
-            std::size_t size;
-            ~Unmap() { ::munmap(data, size); }
-        } unmap{data, size};
-        use(std::string_view(static_cast<const char*>(data), size));
+        bytes = std::move(read);
         return Status::Ok();
     }
 

@@ -3,6 +3,7 @@
 #include "interfaces/path_text.h"
 #include "platform/win32_text.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -29,8 +30,7 @@ public:
     NativeHandle Handle() const override { return NoNativeHandle; }
     std::string ChildName() const override { return path_; }
 
-    Status Use(std::size_t size, std::size_t limit,
-               const std::function<void(std::string_view)>& use) override {
+    Status Take(std::size_t size, std::size_t limit, std::string& bytes) override {
         if (size > limit) {
             return Status::Fail("The archive helper handed over more data than any scenario holds");
         }
@@ -43,24 +43,23 @@ public:
         if (length.QuadPart < 0 || static_cast<unsigned long long>(length.QuadPart) != size) {
             return Status::Fail("The archive helper handed over other data than it announced");
         }
-        if (size == 0) {
-            use({});
-            return Status::Ok();
-        }
-        HANDLE mapping = ::CreateFileMappingW(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        if (mapping == nullptr) {
+        LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) {
             return Unreadable(LastWin32ErrorText());
         }
-        const void* data = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
-        ::CloseHandle(mapping);
-        if (data == nullptr) {
-            return Unreadable(LastWin32ErrorText());
+        std::string read(size, '\0');
+        for (std::size_t done = 0; done < size;) {
+            const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 24));
+            DWORD got = 0;
+            if (!::ReadFile(file_, read.data() + done, wanted, &got, nullptr)) {
+                return Unreadable(LastWin32ErrorText());
+            }
+            if (got == 0) {
+                return Unreadable("it ended early");
+            }
+            done += got;
         }
-        struct Unmap {
-            const void* data;
-            ~Unmap() { ::UnmapViewOfFile(data); }
-        } unmap{data};
-        use(std::string_view(static_cast<const char*>(data), size));
+        bytes = std::move(read);
         return Status::Ok();
     }
 

@@ -116,12 +116,8 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         sects.SplitSects(std::move(chunk));
     } else {
         bool has = false;
-        // The list keeps one copy of the chunk, made straight from the control's memory.
-        const auto split = [&](std::string_view bytes) {
-            result.chunkLength = bytes.size();
-            sects.SplitSects(std::string(bytes));
-        };
-        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, kScenarioEntry, has, split);
+        std::string chunk;
+        if (Status status = mpq.ArchiveReadFileIfPresent(FileName, kScenarioEntry, has, chunk);
             !status) {
             result.status = CouldNotOpen(FileName, status.reason());
             return result;
@@ -132,6 +128,8 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
                                                        kScenarioEntry + "\"");
             return result;
         }
+        result.chunkLength = chunk.size();
+        sects.SplitSects(std::move(chunk));
     }
     return result;
 }

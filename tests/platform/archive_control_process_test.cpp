@@ -147,11 +147,10 @@ protected:
     Outcome Read(ProcessArchiveControl& control, const std::string& archive = "map.scx") {
         Outcome out;
         out.has = true;
-        out.status = control.ArchiveReadFileIfPresent(archive, kScenarioEntry, out.has,
-                                                      [&](std::string_view bytes) {
-                                                          out.used = true;
-                                                          out.bytes = bytes;
-                                                      });
+        const std::string untouched = "untouched";
+        out.bytes = untouched;
+        out.status = control.ArchiveReadFileIfPresent(archive, kScenarioEntry, out.has, out.bytes);
+        out.used = out.bytes != untouched;
         return out;
     }
 };

@@ -201,8 +201,8 @@ TEST_F(ArchiveRealMapsTest, ReadIfPresentGivesTheEntryOfEveryMap) {
         const std::string archive = CopyOf(name);
         bool has = false;
         std::string shared;
-        const Status status = control_.ArchiveReadFileIfPresent(
-            archive, kScenarioEntry, has, [&](std::string_view bytes) { shared = bytes; });
+        const Status status =
+            control_.ArchiveReadFileIfPresent(archive, kScenarioEntry, has, shared);
         ASSERT_TRUE(status.ok()) << status.reason();
         EXPECT_TRUE(has);
         EXPECT_EQ(shared.size(), ChunkBytes.at(name));
@@ -212,20 +212,21 @@ TEST_F(ArchiveRealMapsTest, ReadIfPresentGivesTheEntryOfEveryMap) {
 
 TEST_F(ArchiveRealMapsTest, ReadIfPresentTellsAMissingEntryFromAFailure) {
     const std::string archive = CopyOf("(2)Benzene.scx");
-    bool used = false;
-    const auto use = [&](std::string_view) { used = true; };
+    const std::string untouched = "untouched";
+    std::string bytes = untouched;
     bool has = true;
-    ASSERT_TRUE(control_.ArchiveReadFileIfPresent(archive, "staredit\\nothing.chk", has, use).ok());
+    ASSERT_TRUE(
+        control_.ArchiveReadFileIfPresent(archive, "staredit\\nothing.chk", has, bytes).ok());
     EXPECT_FALSE(has);
 
     const std::string text = dir_.file("text.scx");
     test::WriteFileBytes(text, std::string(5000, 'x'));
     for (const std::string& bad : {text, dir_.file("missing.scx")}) {
-        const Status status = control_.ArchiveReadFileIfPresent(bad, kScenarioEntry, has, use);
+        const Status status = control_.ArchiveReadFileIfPresent(bad, kScenarioEntry, has, bytes);
         EXPECT_FALSE(status.ok()) << bad;
         EXPECT_NE(status.reason().find("archive"), std::string::npos) << status.reason();
     }
-    EXPECT_FALSE(used);
+    EXPECT_EQ(bytes, untouched);
     EXPECT_EQ(test::ReadFileBytes(text), std::string(5000, 'x'));
 }
 
