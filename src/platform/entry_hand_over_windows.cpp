@@ -2,12 +2,12 @@
 
 #include "interfaces/path_text.h"
 #include "platform/win32_text.h"
+#include "scenario/safe_write.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace tessary {
 
@@ -68,16 +68,6 @@ private:
     std::string path_;
 };
 
-std::string RandomTag() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string tag;
-    for (int i = 0; i < 12; ++i) {
-        tag.push_back(digits[generator() % 36]);
-    }
-    return tag;
-}
-
 } // namespace
 
 std::unique_ptr<EntryHandOver> EntryHandOver::Create(std::string& error) {
@@ -93,7 +83,7 @@ std::unique_ptr<EntryHandOver> EntryHandOver::Create(std::string& error) {
 std::unique_ptr<EntryHandOver> EntryHandOver::CreateInFolder(const std::string& folder,
                                                              std::string& error) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::string path = JoinPath(folder, ".tessary-entry-" + RandomTag() + ".tmp");
+        const std::string path = JoinPath(folder, ".tessary-entry-" + RandomNameTag() + ".tmp");
         HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW,

@@ -5,13 +5,7 @@
 #include "platform/win32_text.h"
 #include "platform/windows_process_environment.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <cstdio>
 #include <fcntl.h>

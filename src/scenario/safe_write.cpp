@@ -20,7 +20,11 @@ std::string BesideTarget(const std::string& target, const std::string& name) {
     return folder.empty() ? name : JoinPath(folder, name);
 }
 
-std::string RandomTag() {
+constexpr const char* kTemporarySuffix = ".tmp";
+
+} // namespace
+
+std::string RandomNameTag() {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string tag;
@@ -30,14 +34,10 @@ std::string RandomTag() {
     return tag;
 }
 
-constexpr const char* kTemporarySuffix = ".tmp";
-
-} // namespace
-
 const char* const TemporaryPrefix = ".tessary-save-";
 
 std::string NewTemporaryPath(const std::string& target) {
-    return BesideTarget(target, TemporaryPrefix + RandomTag() + kTemporarySuffix);
+    return BesideTarget(target, TemporaryPrefix + RandomNameTag() + kTemporarySuffix);
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& target) {

@@ -6,6 +6,9 @@
 
 namespace tessary {
 
+// Twelve random letters and digits, for the name of a file no other file has.
+std::string RandomNameTag();
+
 // Temporary files of a save lie beside their target and carry a short name that says what
 // they are, so that any target whose own name is valid can be saved, and a save interrupted by
 // a crash leaves something recognisable that a later save into the folder clears away.

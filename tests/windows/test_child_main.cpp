@@ -1,12 +1,6 @@
 // A child program whose behaviour the Windows platform tests choose by its arguments.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include "platform/child_process.h"
 

@@ -1,15 +1,12 @@
+#include "interfaces/path_text.h"
 #include "platform/win32_text.h"
 #include "platform/windows_file_system.h"
-#include "interfaces/path_text.h"
 #include "scenario/safe_write.h"
 #include "windows/windows_test_kit.h"
 
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <algorithm>
 

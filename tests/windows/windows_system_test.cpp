@@ -1,17 +1,14 @@
+#include "interfaces/path_text.h"
 #include "platform/crash_text.h"
 #include "platform/program_starter_windows.h"
 #include "platform/system_services.h"
 #include "platform/win32_text.h"
 #include "platform/windows_process_environment.h"
-#include "interfaces/path_text.h"
 #include "windows/windows_test_kit.h"
 
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <chrono>
 #include <thread>

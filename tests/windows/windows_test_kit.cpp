@@ -1,12 +1,9 @@
 #include "windows/windows_test_kit.h"
 
-#include "platform/system_services.h"
 #include "interfaces/path_text.h"
+#include "platform/system_services.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 namespace tessary::test {
 
