@@ -48,17 +48,7 @@ std::string NtStatusText(std::uint32_t code) {
                              FORMAT_MESSAGE_IGNORE_INSERTS,
                          ntdll, code, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
                          reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::wstring text;
-    if (length != 0 && buffer != nullptr) {
-        text.assign(buffer, length);
-    }
-    if (buffer != nullptr) {
-        ::LocalFree(buffer);
-    }
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
+    const std::wstring text = TakeFormattedMessage(buffer, length);
     if (text.empty() || text.find(L'%') != std::wstring::npos ||
         text.find(L'\n') != std::wstring::npos) {
         return {};

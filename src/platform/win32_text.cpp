@@ -27,6 +27,21 @@ std::string Utf8FromWide(const std::wstring& text) {
     return utf8;
 }
 
+std::wstring TakeFormattedMessage(wchar_t* buffer, unsigned long length) {
+    std::wstring text;
+    if (length != 0 && buffer != nullptr) {
+        text.assign(buffer, length);
+    }
+    if (buffer != nullptr) {
+        ::LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
+                             text.back() == L'.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 std::string Win32ErrorText(unsigned long error) {
     wchar_t* buffer = nullptr;
     // English where the system has it, so reasons read the same in every message.
@@ -39,17 +54,7 @@ std::string Win32ErrorText(unsigned long error) {
         length = ::FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<LPWSTR>(&buffer), 0,
                                   nullptr);
     }
-    std::wstring text;
-    if (length != 0 && buffer != nullptr) {
-        text.assign(buffer, length);
-    }
-    if (buffer != nullptr) {
-        ::LocalFree(buffer);
-    }
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.')) {
-        text.pop_back();
-    }
+    const std::wstring text = TakeFormattedMessage(buffer, length);
     return text.empty() ? "Error " + std::to_string(error) : Utf8FromWide(text);
 }
 

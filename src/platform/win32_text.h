@@ -16,4 +16,8 @@ std::string Win32ErrorText(unsigned long error);
 // Win32ErrorText(GetLastError()).
 std::string LastWin32ErrorText();
 
+// The text FormatMessageW put into a buffer it allocated, without its closing line break and full
+// stop; frees the buffer.
+std::wstring TakeFormattedMessage(wchar_t* buffer, unsigned long length);
+
 } // namespace tessary
