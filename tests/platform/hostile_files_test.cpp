@@ -40,6 +40,17 @@ protected:
 
     // Runs `body` in a child process that has become `uid` (with `gid` as its only group);
     // the child's exit status is the result.
+    // 0 when a save of `target` by the user 65534 fails with a reason that contains `reason`.
+    int RefusedToOtherUser(const std::string& target, const char* reason) {
+        return AsOtherUser(65534, 65534, [&] {
+            PosixFileSystem theirFiles;
+            ProcessArchiveControl theirMpq(std::string(TESSARY_BIN_DIR) +
+                                           "/tessary-archive-helper");
+            const Status saved = WriteChunkBytes(theirFiles, theirMpq, target, Chunk('b'));
+            return !saved && saved.reason().find(reason) != std::string::npos;
+        });
+    }
+
     static int AsOtherUser(uid_t uid, gid_t gid, const std::function<bool()>& body) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -161,13 +172,7 @@ TEST_F(HostileFilesTest, AFileTheUserMayNotWriteIsRefusedInAWritableFolder) {
         ASSERT_TRUE(WriteChunkBytes(files, mpq, target, Chunk('a')));
         ::chmod(target.c_str(), 0644);
         const std::string before = test::ReadFileBytes(target);
-        const int result = AsOtherUser(65534, 65534, [&] {
-            PosixFileSystem theirFiles;
-            ProcessArchiveControl theirMpq(std::string(TESSARY_BIN_DIR) +
-                                           "/tessary-archive-helper");
-            const Status saved = WriteChunkBytes(theirFiles, theirMpq, target, Chunk('b'));
-            return !saved && saved.reason().find("may not write") != std::string::npos;
-        });
+        const int result = RefusedToOtherUser(target, "may not write");
         EXPECT_EQ(result, 0) << name;
         EXPECT_EQ(test::ReadFileBytes(target), before);
     }
@@ -205,13 +210,7 @@ TEST_F(HostileFilesTest, AnOwnerThatCannotBeKeptIsRefused) {
         ASSERT_EQ(::chown(target.c_str(), 0, 65534), 0);
         ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
         const std::string before = test::ReadFileBytes(target);
-        const int result = AsOtherUser(65534, 65534, [&] {
-            PosixFileSystem theirFiles;
-            ProcessArchiveControl theirMpq(std::string(TESSARY_BIN_DIR) +
-                                           "/tessary-archive-helper");
-            const Status saved = WriteChunkBytes(theirFiles, theirMpq, target, Chunk('b'));
-            return !saved && saved.reason().find("owner and group") != std::string::npos;
-        });
+        const int result = RefusedToOtherUser(target, "owner and group");
         EXPECT_EQ(result, 0) << name;
         EXPECT_EQ(test::ReadFileBytes(target), before);
         struct stat st {};
