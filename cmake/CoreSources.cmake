@@ -25,6 +25,9 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/terrain_pictures.cpp
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
 
+set(TESSARY_MAP_CHECK_SOURCES
+    ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
+
 set(TESSARY_SETTINGS_SOURCES
     ${TESSARY_SRC_DIR}/settings/recent_files.cpp
     ${TESSARY_SRC_DIR}/settings/reg_access.cpp

@@ -9,12 +9,13 @@ set(layers
     "scenario:interfaces"
     "isom:interfaces,scenario"
     "terrain_view:interfaces,scenario,isom"
+    "map_check:interfaces,scenario,isom,terrain_view"
     "settings:interfaces,scenario"
     "forms:interfaces,scenario,settings"
     "archive_helper:interfaces,scenario,platform"
     "platform:interfaces,scenario,terrain_view,settings,archive_helper"
-    "cli:interfaces,scenario,isom,terrain_view,settings,forms,platform"
-    "app:interfaces,scenario,isom,terrain_view,settings,forms,platform")
+    "cli:interfaces,scenario,isom,terrain_view,map_check,settings,forms,platform"
+    "app:interfaces,scenario,isom,terrain_view,map_check,settings,forms,platform")
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 

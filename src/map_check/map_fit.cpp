@@ -1,0 +1,62 @@
+#include "map_check/map_fit.h"
+
+#include "isom/map_document.h"
+#include "terrain_view/map_terrain.h"
+
+namespace tessary {
+
+namespace {
+
+SectionFit SectionFitOf(const MapDocument& doc, const std::string& name, std::uint64_t expected) {
+    std::int32_t slot = 0;
+    doc.FindSect(name, slot);
+    return {slot != 0, slot != 0 ? doc.Sects().Slot(slot).Data.size() : 0, expected};
+}
+
+} // namespace
+
+const char* MapFit::Verdict() const {
+    if (Fits()) {
+        return "fits";
+    }
+    if (!hasDim) {
+        return "has no \"DIM \" section, so its size is unknown";
+    }
+    // Only an ISOM section that no longer matches tiles which still fit the size is what
+    // another editor's resize leaves behind; the repair cannot mend the other misfits.
+    if (!mtxm.Fits()) {
+        return "its tiles do not fit its size (protected or damaged; the repair cannot mend "
+               "it)";
+    }
+    if (!isom.present) {
+        return "has no ISOM section (the repair has nothing to put back)";
+    }
+    return "needs the repair";
+}
+
+MapFit FitOf(const MapDocument& doc) {
+    MapFit fit;
+    std::int32_t dimSlot = 0;
+    doc.FindSect("DIM ", dimSlot);
+    fit.hasDim = dimSlot != 0;
+    const MapTerrain terrain = TerrainOf(doc);
+    fit.width = terrain.width;
+    fit.height = terrain.height;
+    fit.isom = SectionFitOf(doc, "ISOM", IsomLengthFor(fit.width, fit.height));
+    fit.mtxm = SectionFitOf(doc, "MTXM", TileLengthFor(fit.width, fit.height));
+    return fit;
+}
+
+std::string SectionFitText(const char* name, const SectionFit& fit) {
+    if (!fit.present) {
+        return std::string(name) + " missing";
+    }
+    std::string text = std::string(name) + " " + std::to_string(fit.length) +
+                       (fit.length == 1 ? " byte" : " bytes");
+    if (!fit.Fits()) {
+        text += " (needs " + std::to_string(fit.expected) + ")";
+    }
+    return text;
+}
+
+} // namespace tessary
