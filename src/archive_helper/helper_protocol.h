@@ -3,6 +3,10 @@
 // The command line of tessary-archive-helper. Every run does one operation on one archive and
 // then ends, so a damaged archive can only ever end the helper, never the program that asked.
 //
+//   tessary-archive-helper serve   (POSIX)
+//       the helper server: runs each operation below that the control sends over descriptor 3
+//       in a process of its own, forked for it (see platform/helper_server_loop_posix.h).
+//
 //   tessary-archive-helper ping
 //       prints "ready" and a newline.
 //   tessary-archive-helper has ARCHIVE ENTRY
@@ -28,6 +32,7 @@
 
 namespace tessary::helper {
 
+inline constexpr const char* kServeCommand = "serve";
 inline constexpr const char* kPingCommand = "ping";
 inline constexpr const char* kHasCommand = "has";
 inline constexpr const char* kReadCommand = "read";

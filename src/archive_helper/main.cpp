@@ -21,6 +21,8 @@
 #endif
 
 #ifndef _WIN32
+#include "platform/helper_server_loop_posix.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
@@ -192,6 +194,15 @@ void LimitMemory() {
 #endif
 }
 
+int RunOperation(const std::vector<std::string>& arguments) {
+    try {
+        return tessary::helper::Run(arguments);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+    }
+    return tessary::helper::kExitFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -199,10 +210,12 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     LimitMemory();
-    try {
-        return tessary::helper::Run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+#ifndef _WIN32
+    if (arguments.size() == 1 && arguments[0] == tessary::helper::kServeCommand) {
+        return tessary::helper_server::ServeForkedOperations(tessary::PassedDescriptorInChild,
+                                                             &RunOperation);
     }
-    return tessary::helper::kExitFailed;
+#endif
+    return RunOperation(arguments);
 }

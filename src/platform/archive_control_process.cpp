@@ -5,6 +5,7 @@
 #include "platform/child_process.h"
 #include "platform/crash_text.h"
 #include "platform/entry_hand_over.h"
+#include "platform/helper_server.h"
 #include "scenario/chunk_limit.h"
 
 #include <algorithm>
@@ -81,6 +82,9 @@ std::string PlainFileName(const std::string& path) {
     return ec ? JoinPath(".", path) : absolute.string();
 }
 
+// Memory kept for the next open only up to this size, so one huge entry does not stay held.
+constexpr std::size_t kMaxKeptHandOver = std::size_t{64} * 1024 * 1024;
+
 Status NotUnderstood() {
     return Status::Fail("The archive helper gave an answer that is not understood");
 }
@@ -88,8 +92,10 @@ Status NotUnderstood() {
 } // namespace
 
 ProcessArchiveControl::ProcessArchiveControl(std::string helperPath,
-                                             std::chrono::milliseconds timeout)
-    : helperPath_(std::move(helperPath)), timeout_(timeout) {}
+                                             std::chrono::milliseconds timeout, HelperLaunch launch)
+    : helperPath_(std::move(helperPath)), timeout_(timeout),
+      server_(launch == HelperLaunch::Server ? std::make_unique<HelperServer>(helperPath_)
+                                             : nullptr) {}
 
 ProcessArchiveControl::~ProcessArchiveControl() = default;
 
@@ -107,7 +113,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     ChildProcessLimits limits;
     limits.timeout = timeout_;
     limits.maxOutputBytes = kMaxChunkBytes;
-    ChildProcessResult run = RunChildProcess(helperPath_, arguments, limits, passed);
+    ChildProcessResult run = server_ ? server_->Run(arguments, limits, passed)
+                                     : RunChildProcess(helperPath_, arguments, limits, passed);
     switch (run.outcome) {
     case Outcome::Exited:
         if (run.exitCode == helper::kExitOk) {
@@ -143,8 +150,34 @@ bool ProcessArchiveControl::ArchiveReady() {
     if (status && answer != helper::kReadyAnswer) {
         status = NotUnderstood();
     }
+    const std::lock_guard<std::mutex> guard(lock_);
     notReadyReason_ = status ? std::string() : status.reason();
     return status.ok();
+}
+
+std::string ProcessArchiveControl::NotReadyReason() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return notReadyReason_;
+}
+
+std::unique_ptr<EntryHandOver> ProcessArchiveControl::TakeHandOver(std::string& error) {
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        if (!spareHandOvers_.empty()) {
+            std::unique_ptr<EntryHandOver> kept = std::move(spareHandOvers_.back());
+            spareHandOvers_.pop_back();
+            return kept;
+        }
+    }
+    return EntryHandOver::Create(error);
+}
+
+void ProcessArchiveControl::GiveBackHandOver(std::unique_ptr<EntryHandOver> handOver,
+                                             std::size_t used) {
+    if (used <= kMaxKeptHandOver) {
+        const std::lock_guard<std::mutex> guard(lock_);
+        spareHandOvers_.push_back(std::move(handOver));
+    }
 }
 
 std::int32_t ProcessArchiveControl::ArchiveError() {
@@ -183,15 +216,11 @@ Status ProcessArchiveControl::ArchiveReadFile(const std::string& archive, const 
 Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
                                                        const std::string& entry, bool& has,
                                                        std::string& bytes) {
-    const std::lock_guard<std::mutex> oneAtATime(handOverLock_);
-    if (!handOver_) {
-        std::string error;
-        handOver_ = EntryHandOver::Create(error);
-        if (!handOver_) {
-            return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
-        }
+    std::string error;
+    std::unique_ptr<EntryHandOver> handOver = TakeHandOver(error);
+    if (!handOver) {
+        return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
     }
-    EntryHandOver* const handOver = handOver_.get();
     std::string answer;
     if (Status status =
             Run({helper::kLoadCommand, PlainFileName(archive), entry, handOver->ChildName()},
@@ -200,6 +229,7 @@ Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archiv
         return status;
     }
     if (answer == helper::kNoAnswer) {
+        GiveBackHandOver(std::move(handOver), 0);
         has = false;
         return Status::Ok();
     }
@@ -215,6 +245,7 @@ Status ProcessArchiveControl::ArchiveReadFileIfPresent(const std::string& archiv
     if (Status status = handOver->Take(size, kMaxChunkBytes, bytes); !status) {
         return status;
     }
+    GiveBackHandOver(std::move(handOver), size);
     has = true;
     return Status::Ok();
 }

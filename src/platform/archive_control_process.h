@@ -19,17 +19,31 @@ struct ArchiveEntryInfo {
     std::uint32_t flags = 0; // the archive format's entry flags (0x100: PKWARE implode)
 };
 
-// The archive control. Each operation runs the archive helper program once, so a damaged or
-// hostile archive can end only the helper: a helper that crashes, hangs, cannot be started or
-// reports a failure gives a failed Status here, never an exception.
+// The archive control. Each operation runs in a helper process of its own that has touched no
+// other archive, so a damaged or hostile archive can end only that process: a helper that
+// crashes, hangs, cannot be started or reports a failure gives a failed Status here, never an
+// exception. Every operation may be called from several threads at once; they then run side
+// by side, each in its own process.
 class EntryHandOver;
+class HelperServer;
+
+// How the control runs the helper's operations.
+enum class HelperLaunch {
+    // Through a helper server kept for the control's life, which forks a fresh process for each
+    // operation (where the system can fork; elsewhere as OnePerRun).
+    Server,
+    // The helper program started afresh for each operation (any program that takes the helper's
+    // command line, such as a stand-in in a test).
+    OnePerRun,
+};
 
 class ProcessArchiveControl : public ArchiveControl {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
     explicit ProcessArchiveControl(std::string helperPath,
-                                   std::chrono::milliseconds timeout = kDefaultTimeout);
+                                   std::chrono::milliseconds timeout = kDefaultTimeout,
+                                   HelperLaunch launch = HelperLaunch::Server);
     ~ProcessArchiveControl() override;
 
     // The helper's path beside the program in `applicationFolder`.
@@ -59,19 +73,23 @@ public:
 
     const std::string& HelperPath() const { return helperPath_; }
     // Why the last ArchiveReady() gave false; empty after one that gave true.
-    const std::string& NotReadyReason() const { return notReadyReason_; }
+    std::string NotReadyReason() const;
 
 private:
     Status Run(const std::vector<std::string>& arguments, std::string& output,
                NativeHandle passed = NoNativeHandle);
 
+    std::unique_ptr<EntryHandOver> TakeHandOver(std::string& error);
+    void GiveBackHandOver(std::unique_ptr<EntryHandOver> handOver, std::size_t used);
+
     std::string helperPath_;
     std::chrono::milliseconds timeout_;
+    std::unique_ptr<HelperServer> server_; // null when each operation starts the helper
+    mutable std::mutex lock_;
     std::string notReadyReason_;
     // Kept from one open to the next: memory that is already there takes the next entry's bytes
-    // several times faster than fresh pages.
-    std::mutex handOverLock_;
-    std::unique_ptr<EntryHandOver> handOver_;
+    // several times faster than fresh pages. One for each open that ran at the same time.
+    std::vector<std::unique_ptr<EntryHandOver>> spareHandOvers_;
 };
 
 } // namespace tessary

@@ -1,5 +1,8 @@
 #include "platform/child_process.h"
 
+#include "platform/child_process_posix.h"
+#include "platform/descriptor_posix.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -20,44 +23,6 @@ namespace tessary {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        Close();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool open() const { return fd_ >= 0; }
-    void Close() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// Both ends close on exec, so a child started meanwhile by another thread never holds them.
-bool MakePipe(Descriptor& readEnd, Descriptor& writeEnd, std::string& error) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    readEnd = Descriptor(fds[0]);
-    writeEnd = Descriptor(fds[1]);
-    return true;
-}
 
 class SpawnSetup {
 public:
@@ -108,11 +73,6 @@ private:
     posix_spawnattr_t attributes_;
 };
 
-int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
-}
-
 // Reaps the child; gives false (with the error text) when its end cannot be observed.
 bool WaitFor(pid_t pid, int options, int& status, bool& ended, std::string& error) {
     for (;;) {
@@ -138,23 +98,6 @@ void Kill(pid_t pid) {
     bool ended = false;
     std::string ignored;
     WaitFor(pid, 0, status, ended, ignored);
-}
-
-// Reads whatever is ready; gives false at the end of the stream.
-bool ReadSome(Descriptor& from, std::string& into) {
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(from.get(), buffer, sizeof buffer);
-        if (got > 0) {
-            into.append(buffer, static_cast<std::size_t>(got));
-            return true;
-        }
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-            continue;
-        }
-        from.Close();
-        return false;
-    }
 }
 
 // A descriptor that becomes readable when the child ends (Linux), so its end is noticed at once
@@ -184,19 +127,8 @@ void SleepBriefly(int milliseconds) {
 
 } // namespace
 
-ChildProcessResult RunChildProcess(const std::string& program,
-                                   const std::vector<std::string>& arguments,
-                                   const ChildProcessLimits& limits, NativeHandle passed) {
-    using Outcome = ChildProcessResult::Outcome;
-    ChildProcessResult result;
-    const auto deadline = Clock::now() + limits.timeout;
-
-    Descriptor outRead, outWrite, errRead, errWrite;
-    if (!MakePipe(outRead, outWrite, result.error) || !MakePipe(errRead, errWrite, result.error)) {
-        result.outcome = Outcome::NotStarted;
-        return result;
-    }
-
+bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
+                int errFd, NativeHandle passed, pid_t& pid, std::string& error) {
     std::vector<std::string> argvStrings;
     argvStrings.reserve(arguments.size() + 1);
     argvStrings.push_back(program);
@@ -214,65 +146,65 @@ ChildProcessResult RunChildProcess(const std::string& program,
     if (passed != NoNativeHandle && passedFd <= PassedDescriptorInChild) {
         passedCopy = Descriptor(::fcntl(passedFd, F_DUPFD_CLOEXEC, PassedDescriptorInChild + 1));
         if (!passedCopy.open()) {
-            result.outcome = Outcome::NotStarted;
-            result.error = std::strerror(errno);
-            return result;
+            error = std::strerror(errno);
+            return false;
         }
         passedFd = passedCopy.get();
     }
 
-    pid_t pid = -1;
     {
-        SpawnSetup setup(outWrite.get(), errWrite.get(), passedFd);
+        SpawnSetup setup(outFd, errFd, passedFd);
         const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
                                          argv.data(), environ);
         if (failed != 0) {
-            result.outcome = Outcome::NotStarted;
-            result.error = std::strerror(failed);
-            return result;
+            error = std::strerror(failed);
+            return false;
         }
+    }
+    return true;
+}
+
+void KillAndReap(pid_t pid) {
+    Kill(pid);
+}
+
+ChildProcessResult RunChildProcess(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const ChildProcessLimits& limits, NativeHandle passed) {
+    using Outcome = ChildProcessResult::Outcome;
+    ChildProcessResult result;
+    const auto deadline = Clock::now() + limits.timeout;
+
+    Descriptor outRead, outWrite, errRead, errWrite;
+    if (!MakePipe(outRead, outWrite, result.error) || !MakePipe(errRead, errWrite, result.error)) {
+        result.outcome = Outcome::NotStarted;
+        return result;
+    }
+
+    pid_t pid = -1;
+    if (!SpawnChild(program, arguments, outWrite.get(), errWrite.get(), passed, pid,
+                    result.error)) {
+        result.outcome = Outcome::NotStarted;
+        return result;
     }
     outWrite.Close();
     errWrite.Close();
 
-    while (outRead.open() || errRead.open()) {
-        pollfd watched[2];
-        Descriptor* sources[2];
-        std::string* sinks[2];
-        nfds_t count = 0;
-        if (outRead.open()) {
-            watched[count] = {outRead.get(), POLLIN, 0};
-            sources[count] = &outRead;
-            sinks[count++] = &result.standardOutput;
-        }
-        if (errRead.open()) {
-            watched[count] = {errRead.get(), POLLIN, 0};
-            sources[count] = &errRead;
-            sinks[count++] = &result.standardError;
-        }
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0) {
-            Kill(pid);
-            result.outcome = Outcome::TimedOut;
-            return result;
-        }
-        const int ready = ::poll(watched, count, left);
-        if (ready < 0 && errno != EINTR) {
-            Kill(pid);
-            result.outcome = Outcome::EndUnknown;
-            result.error = std::strerror(errno);
-            return result;
-        }
-        for (nfds_t i = 0; ready > 0 && i < count; ++i) {
-            if (watched[i].revents != 0) {
-                ReadSome(*sources[i], *sinks[i]);
-                if (sinks[i]->size() > limits.maxOutputBytes) {
-                    Kill(pid);
-                    result.outcome = Outcome::OutputTooLarge;
-                    return result;
-                }
-            }
-        }
+    switch (CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
+    case StreamsEnd::Closed:
+        break;
+    case StreamsEnd::TimedOut:
+        Kill(pid);
+        result.outcome = Outcome::TimedOut;
+        return result;
+    case StreamsEnd::TooLarge:
+        Kill(pid);
+        result.outcome = Outcome::OutputTooLarge;
+        return result;
+    case StreamsEnd::Failed:
+        Kill(pid);
+        result.outcome = Outcome::EndUnknown;
+        return result;
     }
 
     // Both streams are closed; the child is ending or has ended.

@@ -18,6 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The stand-ins are scripts that take the helper's command line, started once per operation.
+struct StandInControl : ProcessArchiveControl {
+    explicit StandInControl(std::string path, std::chrono::milliseconds timeout = kDefaultTimeout)
+        : ProcessArchiveControl(std::move(path), timeout, HelperLaunch::OnePerRun) {}
+};
+
 class FakeHelperTest : public ::testing::Test {
 protected:
     // A shell script standing in for the helper; `$1` is the operation.
@@ -48,7 +54,7 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        ProcessArchiveControl control(Script(c.body), 300ms);
+        StandInControl control(Script(c.body), 300ms);
         bool has = true;
         const Status status = control.ArchiveHasFile("map.scx", kScenarioEntry, has);
         ASSERT_FALSE(status.ok());
@@ -59,7 +65,7 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
 }
 
 TEST_F(FakeHelperTest, TimeoutIsReportedInSeconds) {
-    ProcessArchiveControl control(Script("exec sleep 30"), 1s);
+    StandInControl control(Script("exec sleep 30"), 1s);
     std::string bytes;
     const Status status = control.ArchiveReadFile("map.scx", kScenarioEntry, 0, -1, bytes);
     EXPECT_EQ(status.reason(),
@@ -67,7 +73,7 @@ TEST_F(FakeHelperTest, TimeoutIsReportedInSeconds) {
 }
 
 TEST_F(FakeHelperTest, MissingHelperIsNotReady) {
-    ProcessArchiveControl control(dir_.file("no-such-helper"));
+    StandInControl control(dir_.file("no-such-helper"));
     EXPECT_FALSE(control.ArchiveReady());
     EXPECT_NE(control.NotReadyReason().find("cannot be started (No such file or directory)"),
               std::string::npos)
@@ -78,7 +84,7 @@ TEST_F(FakeHelperTest, MissingHelperIsNotReady) {
 }
 
 TEST_F(FakeHelperTest, ArgumentsReachTheHelperUnchangedWithoutAShell) {
-    ProcessArchiveControl control(Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$#\""));
+    StandInControl control(Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$#\""));
     std::string bytes;
     // Absolute, as the control hands every name on (a relative one is made absolute).
     const std::string archive = dir_.file("a b;$(touch x)*'\".scx");
@@ -88,7 +94,7 @@ TEST_F(FakeHelperTest, ArgumentsReachTheHelperUnchangedWithoutAShell) {
 }
 
 TEST_F(FakeHelperTest, ReadFileSelectsAPart) {
-    ProcessArchiveControl control(Script("printf 0123456789"));
+    StandInControl control(Script("printf 0123456789"));
     struct Case {
         std::int32_t first, count;
         const char* expected;
@@ -103,7 +109,7 @@ TEST_F(FakeHelperTest, ReadFileSelectsAPart) {
 
 // A helper that fills its error stream before it writes its answer must not stall the control.
 TEST_F(FakeHelperTest, LargeOutputOnBothStreamsIsCollected) {
-    ProcessArchiveControl control(
+    StandInControl control(
         Script("head -c 1000000 /dev/zero | tr '\\0' e >&2; head -c 3000000 /dev/zero"));
     std::string bytes;
     ASSERT_TRUE(control.ArchiveReadFile("m", kScenarioEntry, 0, -1, bytes).ok());
@@ -117,7 +123,7 @@ TEST_F(FakeHelperTest, HelperInheritsOnlyItsStandardStreams) {
     ::close(opened);
     ASSERT_GE(stray, 50);
     // Standard input is empty: a helper reading it ends at once instead of waiting.
-    ProcessArchiveControl control(Script("cat; cd /proc/$$/fd && echo *"), 5s);
+    StandInControl control(Script("cat; cd /proc/$$/fd && echo *"), 5s);
     std::string listing;
     const Status status = control.ArchiveReadFile("m", kScenarioEntry, 0, -1, listing);
     ::close(stray);
@@ -156,7 +162,7 @@ protected:
 };
 
 TEST_F(ReadIfPresentTest, TheBytesComeThroughTheSharedMemory) {
-    ProcessArchiveControl control(
+    StandInControl control(
         Script("printf '%s|%s|%s|%s' \"$1\" \"$2\" \"$3\" \"$4\" > /dev/fd/3; echo \"yes $(wc -c < "
                "/dev/fd/3)\""));
     // Absolute, as the control hands every name on (a relative one is made absolute).
@@ -170,7 +176,7 @@ TEST_F(ReadIfPresentTest, TheBytesComeThroughTheSharedMemory) {
 }
 
 TEST_F(ReadIfPresentTest, AMissingEntryIsNoFailure) {
-    ProcessArchiveControl control(Script("echo no"));
+    StandInControl control(Script("echo no"));
     const Outcome out = Read(control);
     ASSERT_TRUE(out.status.ok()) << out.status.reason();
     EXPECT_FALSE(out.has);
@@ -181,7 +187,7 @@ TEST_F(ReadIfPresentTest, AMissingEntryIsNoFailure) {
 // with the longer one's tail, and an empty one is empty.
 TEST_F(ReadIfPresentTest, EachRunGivesExactlyItsOwnBytes) {
     const std::string file = dir_.file("next");
-    ProcessArchiveControl control(
+    StandInControl control(
         Script("cat '" + file + "' > /dev/fd/3; echo \"yes $(wc -c < '" + file + "')\""));
     for (const std::string& bytes : {std::string(3000000, 'a'), std::string("bcd"), std::string(),
                                      std::string(70000, '\0') + "e"}) {
@@ -213,7 +219,7 @@ TEST_F(ReadIfPresentTest, HelperFaultsBecomeFailuresWithoutBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        ProcessArchiveControl control(Script(c.body), 300ms);
+        StandInControl control(Script(c.body), 300ms);
         const Outcome out = Read(control);
         ASSERT_FALSE(out.status.ok());
         EXPECT_NE(out.status.reason().find(c.reasonPart), std::string::npos) << out.status.reason();
@@ -226,7 +232,7 @@ TEST_F(ReadIfPresentTest, HelperInheritsOnlyItsStandardStreamsAndTheMemory) {
     const int stray = ::fcntl(opened, F_DUPFD, 50);
     ::close(opened);
     ASSERT_GE(stray, 50);
-    ProcessArchiveControl control(
+    StandInControl control(
         Script("cd /proc/$$/fd && echo * > /dev/fd/3; echo \"yes $(wc -c < /dev/fd/3)\""), 5s);
     const Outcome out = Read(control);
     ::close(stray);
@@ -243,7 +249,7 @@ TEST_F(ReadIfPresentTest, HelperInheritsOnlyItsStandardStreamsAndTheMemory) {
 }
 
 TEST_F(FakeHelperTest, ListEntriesParsesTheListing) {
-    ProcessArchiveControl control(
+    StandInControl control(
         Script("printf '23\\t31\\t0x80030200\\t(listfile)\\n5\\t4\\t0x80000100\\ta b\\tc\\n'"));
     std::vector<ArchiveEntryInfo> entries;
     ASSERT_TRUE(control.ListEntries("m", entries).ok());
@@ -254,7 +260,7 @@ TEST_F(FakeHelperTest, ListEntriesParsesTheListing) {
     EXPECT_EQ(entries[0].flags, 0x80030200u);
     EXPECT_EQ(entries[1].name, "a b\tc");
 
-    ProcessArchiveControl broken(Script("printf '23\\tlots\\t0x1\\tname\\n'"));
+    StandInControl broken(Script("printf '23\\tlots\\t0x1\\tname\\n'"));
     EXPECT_FALSE(broken.ListEntries("m", entries).ok());
 }
 

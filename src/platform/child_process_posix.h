@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/child_process.h"
+#include "platform/descriptor_posix.h"
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace tessary {
+
+// How the collection of a child's two output streams ended.
+enum class StreamsEnd {
+    Closed,   // the child closed both: it is ending or has ended
+    TimedOut, // the deadline passed first
+    TooLarge, // one stream went over the limit
+    Failed,   // the streams could not be watched; see the result's error
+};
+
+// Reads the child's standard output and standard error into `result` until both are closed,
+// the deadline passes or one grows past `maxOutputBytes`. Ending the child is the caller's job.
+StreamsEnd CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
+                               std::chrono::steady_clock::time_point deadline,
+                               std::size_t maxOutputBytes, ChildProcessResult& result);
+
+// Starts `program` with `arguments`, standard input empty, standard output and error on `outFd`
+// and `errFd`, `passed` (when given) as descriptor 3 and no other descriptor of this process.
+// Signals are as the system sets them for a new program. False with the reason in `error` when it
+// cannot be started.
+bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
+                int errFd, NativeHandle passed, pid_t& pid, std::string& error);
+
+// Ends a child this process started and waits for it.
+void KillAndReap(pid_t pid);
+
+// Milliseconds from now to the deadline, 0 once it has passed.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
+
+} // namespace tessary

@@ -1,0 +1,267 @@
+#include "platform/helper_server.h"
+
+#include "archive_helper/helper_protocol.h"
+#include "platform/child_process_posix.h"
+#include "platform/descriptor_posix.h"
+#include "platform/helper_server_loop_posix.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <utility>
+
+namespace tessary {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using helper_server::OperationEnd;
+
+// How long a watcher may take to kill and reap an operation the control gave up on.
+constexpr int kEndWaitMilliseconds = 10000;
+
+bool MakeSocketPair(Descriptor& one, Descriptor& other, std::string& error) {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    one = Descriptor(fds[0]);
+    other = Descriptor(fds[1]);
+    return true;
+}
+
+// Waits until `fd` has something to read (or its end); false when the time ran out first.
+bool WaitReadable(int fd, int milliseconds) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, MillisecondsLeft(deadline));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+ssize_t ReceiveSome(int fd, void* into, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::recv(fd, into, size, 0);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// Gives up on a running operation: its watcher sees the end of the request's socket, kills the
+// operation's process and reaps it, then ends, which closes the socket's other end.
+void EndOperation(Descriptor& request) {
+    ::shutdown(request.get(), SHUT_WR);
+    char ignored[sizeof(OperationEnd)];
+    while (WaitReadable(request.get(), kEndWaitMilliseconds) &&
+           ReceiveSome(request.get(), ignored, sizeof ignored) > 0) {
+    }
+    request.Close();
+}
+
+} // namespace
+
+struct HelperServer::State {
+    std::mutex lock;
+    Descriptor socket;
+    pid_t pid = -1;
+
+    void Stop() {
+        socket.Close();
+        if (pid > 0) {
+            KillAndReap(pid);
+            pid = -1;
+        }
+    }
+
+    // True when the server started before has ended (it is then reaped).
+    bool Ended() {
+        if (pid <= 0) {
+            return true;
+        }
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno == ECHILD)) {
+            pid = -1;
+            socket.Close();
+            return true;
+        }
+        return false;
+    }
+
+    bool Start(const std::string& helperPath, int readyWaitMilliseconds, std::string& error) {
+        Stop();
+        Descriptor ours, theirs;
+        if (!MakeSocketPair(ours, theirs, error)) {
+            return false;
+        }
+        const Descriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        if (!nowhere.open()) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (!SpawnChild(helperPath, {helper::kServeCommand}, nowhere.get(), nowhere.get(),
+                        theirs.get(), pid, error)) {
+            pid = -1;
+            return false;
+        }
+        theirs.Close();
+        char ready = 0;
+        if (!WaitReadable(ours.get(), readyWaitMilliseconds)) {
+            error = "it did not get ready in time";
+        } else if (ReceiveSome(ours.get(), &ready, 1) != 1 ||
+                   ready != helper_server::kServerReady) {
+            error = "it ended before it was ready";
+        } else {
+            socket = std::move(ours);
+            return true;
+        }
+        KillAndReap(pid);
+        pid = -1;
+        return false;
+    }
+
+    // Hands the request to the server, starting it (again) when none runs. False with the
+    // reason when it cannot be handed over.
+    bool Send(const std::string& helperPath, int readyWaitMilliseconds, msghdr& message,
+              std::string& error) {
+        const std::lock_guard<std::mutex> oneAtATime(lock);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if ((!socket.open() || Ended()) && !Start(helperPath, readyWaitMilliseconds, error)) {
+                return false;
+            }
+            ssize_t sent;
+            do {
+                sent = ::sendmsg(socket.get(), &message, MSG_NOSIGNAL);
+            } while (sent < 0 && errno == EINTR);
+            if (sent >= 0) {
+                return true;
+            }
+            error = std::strerror(errno);
+            if (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN) {
+                return false;
+            }
+            // The server has died since the last request: start another one.
+            Stop();
+        }
+        return false;
+    }
+};
+
+HelperServer::HelperServer(std::string helperPath)
+    : helperPath_(std::move(helperPath)), state_(std::make_unique<State>()) {}
+
+HelperServer::~HelperServer() {
+    state_->Stop();
+}
+
+long HelperServer::ServerProcessId() const {
+    const std::lock_guard<std::mutex> oneAtATime(state_->lock);
+    return state_->Ended() ? -1 : static_cast<long>(state_->pid);
+}
+
+ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
+                                     const ChildProcessLimits& limits, NativeHandle passed) {
+    using Outcome = ChildProcessResult::Outcome;
+    ChildProcessResult result;
+    const auto deadline = Clock::now() + limits.timeout;
+
+    std::string payload;
+    for (const std::string& argument : arguments) {
+        if (argument.find('\0') != std::string::npos) {
+            result.error = "an argument holds a zero byte";
+            return result;
+        }
+        payload += argument;
+        payload += '\0';
+    }
+    if (payload.empty() || payload.size() > helper_server::kMaxRequestBytes) {
+        result.error = payload.empty() ? "no operation was given" : "the arguments are too long";
+        return result;
+    }
+
+    Descriptor outRead, outWrite, errRead, errWrite, request, theirRequest;
+    if (!MakePipe(outRead, outWrite, result.error) || !MakePipe(errRead, errWrite, result.error) ||
+        !MakeSocketPair(request, theirRequest, result.error)) {
+        return result;
+    }
+    int descriptors[helper_server::kMaxDescriptors] = {theirRequest.get(), outWrite.get(),
+                                                       errWrite.get(), static_cast<int>(passed)};
+    const int count = helper_server::kRequestDescriptors + (passed != NoNativeHandle ? 1 : 0);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * helper_server::kMaxDescriptors)] = {};
+    iovec part{payload.data(), payload.size()};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = CMSG_SPACE(sizeof(int) * count);
+    cmsghdr* attached = CMSG_FIRSTHDR(&message);
+    attached->cmsg_level = SOL_SOCKET;
+    attached->cmsg_type = SCM_RIGHTS;
+    attached->cmsg_len = CMSG_LEN(sizeof(int) * count);
+    std::memcpy(CMSG_DATA(attached), descriptors, sizeof(int) * count);
+
+    const int readyWait = MillisecondsLeft(deadline);
+    if (!state_->Send(helperPath_, readyWait, message, result.error)) {
+        return result;
+    }
+    // Only the operation's process may hold the write ends, so their end is its end.
+    theirRequest.Close();
+    outWrite.Close();
+    errWrite.Close();
+
+    switch (CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
+    case StreamsEnd::Closed:
+        break;
+    case StreamsEnd::TimedOut:
+        EndOperation(request);
+        result.outcome = Outcome::TimedOut;
+        return result;
+    case StreamsEnd::TooLarge:
+        EndOperation(request);
+        result.outcome = Outcome::OutputTooLarge;
+        return result;
+    case StreamsEnd::Failed:
+        EndOperation(request);
+        result.outcome = Outcome::EndUnknown;
+        return result;
+    }
+
+    OperationEnd end;
+    if (!WaitReadable(request.get(), MillisecondsLeft(deadline))) {
+        EndOperation(request);
+        result.outcome = Outcome::TimedOut;
+        return result;
+    }
+    if (ReceiveSome(request.get(), &end, sizeof end) != static_cast<ssize_t>(sizeof end)) {
+        result.outcome = Outcome::EndUnknown;
+        result.error = "the archive helper's server ended before the operation did";
+        return result;
+    }
+    switch (end.kind) {
+    case OperationEnd::Exited:
+        result.outcome = Outcome::Exited;
+        result.exitCode = end.value;
+        break;
+    case OperationEnd::Signalled:
+        result.outcome = Outcome::Signalled;
+        result.signal = end.value;
+        break;
+    default:
+        result.outcome = Outcome::NotStarted;
+        result.error = std::strerror(end.value);
+        break;
+    }
+    return result;
+}
+
+} // namespace tessary
