@@ -2,6 +2,7 @@
 
 #include "platform/child_process.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
 
 private:
     struct State;
+    bool Attempt(std::string& payload, const ChildProcessLimits& limits, NativeHandle passed,
+                 std::chrono::steady_clock::time_point deadline, ChildProcessResult& result);
+
     std::string helperPath_;
     std::unique_ptr<State> state_;
 };

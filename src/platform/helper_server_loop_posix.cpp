@@ -116,6 +116,7 @@ void Send(int socket, const OperationEnd& end) {
 [[noreturn]] void Watch(Request& request, Operation operation) {
     ::signal(SIGCHLD, SIG_DFL);
     const int requestSocket = request.descriptors[0];
+    Send(requestSocket, {OperationEnd::Accepted, 0});
     const pid_t pid = ::fork();
     if (pid < 0) {
         Send(requestSocket, {OperationEnd::NotStarted, errno});

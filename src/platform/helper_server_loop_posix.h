@@ -15,10 +15,12 @@
 // operation's arguments, each ended by a zero byte, with three or four descriptors attached:
 // the request's own socket, the operation's standard output and standard error, and the
 // descriptor it gets as its descriptor 3, when there is one. The server forks a watcher for the
-// request, which forks the operation's process and sends one OperationEnd over the request's
-// socket when that process has ended. When the control closes or shuts down its end of the
-// request's socket first, the watcher kills the operation's process and reaps it before it ends,
-// so a control that gives up (a time-out) or dies leaves nothing running.
+// request, which sends OperationEnd::Accepted over the request's socket, forks the operation's
+// process and sends one more OperationEnd when that process has ended. A request's socket that
+// ends without Accepted was never run (the server died with it queued), so it may be sent again.
+// When the control closes or shuts down its end of the request's socket first, the watcher kills
+// the operation's process and reaps it before it ends, so a control that gives up (a time-out) or
+// dies leaves nothing running.
 
 namespace tessary::helper_server {
 
@@ -28,7 +30,7 @@ inline constexpr int kRequestDescriptors = 3;
 inline constexpr int kMaxDescriptors = 4;
 
 struct OperationEnd {
-    enum Kind : std::int32_t { Exited = 0, Signalled = 1, NotStarted = 2 };
+    enum Kind : std::int32_t { Exited = 0, Signalled = 1, NotStarted = 2, Accepted = 3 };
     std::int32_t kind = NotStarted;
     std::int32_t value = 0; // the exit status, the signal, or the errno of the failed fork
 };

@@ -74,6 +74,7 @@ struct HelperServer::State {
     std::mutex lock;
     Descriptor socket;
     pid_t pid = -1;
+    unsigned generation = 0; // counts the servers started
 
     void Stop() {
         socket.Close();
@@ -123,6 +124,7 @@ struct HelperServer::State {
             error = "it ended before it was ready";
         } else {
             socket = std::move(ours);
+            ++generation;
             return true;
         }
         KillAndReap(pid);
@@ -133,7 +135,7 @@ struct HelperServer::State {
     // Hands the request to the server, starting it (again) when none runs. False with the
     // reason when it cannot be handed over.
     bool Send(const std::string& helperPath, int readyWaitMilliseconds, msghdr& message,
-              std::string& error) {
+              unsigned& sentTo, std::string& error) {
         const std::lock_guard<std::mutex> oneAtATime(lock);
         for (int attempt = 0; attempt < 2; ++attempt) {
             if ((!socket.open() || Ended()) && !Start(helperPath, readyWaitMilliseconds, error)) {
@@ -144,6 +146,7 @@ struct HelperServer::State {
                 sent = ::sendmsg(socket.get(), &message, MSG_NOSIGNAL);
             } while (sent < 0 && errno == EINTR);
             if (sent >= 0) {
+                sentTo = generation;
                 return true;
             }
             error = std::strerror(errno);
@@ -154,6 +157,15 @@ struct HelperServer::State {
             Stop();
         }
         return false;
+    }
+
+    // The server of that generation dropped a request unrun: it is dying or broken, so the next
+    // request starts another (unless one has been started meanwhile).
+    void Forget(unsigned dropper) {
+        const std::lock_guard<std::mutex> oneAtATime(lock);
+        if (generation == dropper) {
+            Stop();
+        }
     }
 };
 
@@ -169,30 +181,16 @@ long HelperServer::ServerProcessId() const {
     return state_->Ended() ? -1 : static_cast<long>(state_->pid);
 }
 
-ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
-                                     const ChildProcessLimits& limits, NativeHandle passed) {
+// One try at an operation. False when the server dropped the request without running it
+// (the result then says nothing yet).
+bool HelperServer::Attempt(std::string& payload, const ChildProcessLimits& limits,
+                           NativeHandle passed, std::chrono::steady_clock::time_point deadline,
+                           ChildProcessResult& result) {
     using Outcome = ChildProcessResult::Outcome;
-    ChildProcessResult result;
-    const auto deadline = Clock::now() + limits.timeout;
-
-    std::string payload;
-    for (const std::string& argument : arguments) {
-        if (argument.find('\0') != std::string::npos) {
-            result.error = "an argument holds a zero byte";
-            return result;
-        }
-        payload += argument;
-        payload += '\0';
-    }
-    if (payload.empty() || payload.size() > helper_server::kMaxRequestBytes) {
-        result.error = payload.empty() ? "no operation was given" : "the arguments are too long";
-        return result;
-    }
-
     Descriptor outRead, outWrite, errRead, errWrite, request, theirRequest;
     if (!MakePipe(outRead, outWrite, result.error) || !MakePipe(errRead, errWrite, result.error) ||
         !MakeSocketPair(request, theirRequest, result.error)) {
-        return result;
+        return true;
     }
     int descriptors[helper_server::kMaxDescriptors] = {theirRequest.get(), outWrite.get(),
                                                        errWrite.get(), static_cast<int>(passed)};
@@ -210,9 +208,9 @@ ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
     attached->cmsg_len = CMSG_LEN(sizeof(int) * count);
     std::memcpy(CMSG_DATA(attached), descriptors, sizeof(int) * count);
 
-    const int readyWait = MillisecondsLeft(deadline);
-    if (!state_->Send(helperPath_, readyWait, message, result.error)) {
-        return result;
+    unsigned server = 0;
+    if (!state_->Send(helperPath_, MillisecondsLeft(deadline), message, server, result.error)) {
+        return true;
     }
     // Only the operation's process may hold the write ends, so their end is its end.
     theirRequest.Close();
@@ -225,42 +223,80 @@ ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
     case StreamsEnd::TimedOut:
         EndOperation(request);
         result.outcome = Outcome::TimedOut;
-        return result;
+        return true;
     case StreamsEnd::TooLarge:
         EndOperation(request);
         result.outcome = Outcome::OutputTooLarge;
-        return result;
+        return true;
     case StreamsEnd::Failed:
         EndOperation(request);
         result.outcome = Outcome::EndUnknown;
-        return result;
+        return true;
     }
 
-    OperationEnd end;
-    if (!WaitReadable(request.get(), MillisecondsLeft(deadline))) {
-        EndOperation(request);
-        result.outcome = Outcome::TimedOut;
+    bool accepted = false;
+    for (;;) {
+        OperationEnd end;
+        if (!WaitReadable(request.get(), MillisecondsLeft(deadline))) {
+            EndOperation(request);
+            result.outcome = Outcome::TimedOut;
+            return true;
+        }
+        if (ReceiveSome(request.get(), &end, sizeof end) != static_cast<ssize_t>(sizeof end)) {
+            if (!accepted) {
+                state_->Forget(server);
+                return false;
+            }
+            result.outcome = Outcome::EndUnknown;
+            result.error = "the archive helper's server ended before the operation did";
+            return true;
+        }
+        switch (end.kind) {
+        case OperationEnd::Accepted:
+            accepted = true;
+            continue;
+        case OperationEnd::Exited:
+            result.outcome = Outcome::Exited;
+            result.exitCode = end.value;
+            return true;
+        case OperationEnd::Signalled:
+            result.outcome = Outcome::Signalled;
+            result.signal = end.value;
+            return true;
+        default:
+            result.outcome = Outcome::NotStarted;
+            result.error = std::strerror(end.value);
+            return true;
+        }
+    }
+}
+
+ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
+                                     const ChildProcessLimits& limits, NativeHandle passed) {
+    ChildProcessResult result;
+    const auto deadline = Clock::now() + limits.timeout;
+
+    std::string payload;
+    for (const std::string& argument : arguments) {
+        if (argument.find('\0') != std::string::npos) {
+            result.error = "an argument holds a zero byte";
+            return result;
+        }
+        payload += argument;
+        payload += '\0';
+    }
+    if (payload.empty() || payload.size() > helper_server::kMaxRequestBytes) {
+        result.error = payload.empty() ? "no operation was given" : "the arguments are too long";
         return result;
     }
-    if (ReceiveSome(request.get(), &end, sizeof end) != static_cast<ssize_t>(sizeof end)) {
-        result.outcome = Outcome::EndUnknown;
-        result.error = "the archive helper's server ended before the operation did";
-        return result;
+    // A request the server dropped unrun is sent once more, to a server started afresh.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        result = ChildProcessResult();
+        if (Attempt(payload, limits, passed, deadline, result)) {
+            return result;
+        }
     }
-    switch (end.kind) {
-    case OperationEnd::Exited:
-        result.outcome = Outcome::Exited;
-        result.exitCode = end.value;
-        break;
-    case OperationEnd::Signalled:
-        result.outcome = Outcome::Signalled;
-        result.signal = end.value;
-        break;
-    default:
-        result.outcome = Outcome::NotStarted;
-        result.error = std::strerror(end.value);
-        break;
-    }
+    result.error = "the archive helper's server ended before it took the operation";
     return result;
 }
 
