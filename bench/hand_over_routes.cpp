@@ -1,7 +1,7 @@
-// tessary-bench-hand-over [RUNS]: the ways the scenario entry of the largest real map can come
-// from the archive helper, and the open of that map, taking turns run by run so that a drifting
-// load on the machine favours none of them. Prints one line per route: its name and the median
-// of the runs in milliseconds.
+// tessary-bench-hand-over [RUNS [MAP]]: the ways the scenario entry of the largest real map (or
+// of MAP) can come from the archive helper, and the open of that map, taking turns run by run so
+// that a drifting load on the machine favours none of them. Prints one line per route: its name and
+// the median of the runs in milliseconds.
 //
 //   in_process           the archive library in this process: the baseline
 //   load_map             MapDocument::LoadMap over the real file system and the control
@@ -69,15 +69,18 @@ void Check(const Status& status) {
     }
 }
 
-int Run(int runs) {
-    const auto maps = LargestMaps();
-    if (maps.empty()) {
-        std::fputs("no real maps\n", stderr);
-        return 1;
+int Run(int runs, std::string source) {
+    if (source.empty()) {
+        const auto maps = LargestMaps();
+        if (maps.empty()) {
+            std::fputs("no real maps\n", stderr);
+            return 1;
+        }
+        source = maps.front();
     }
     TempDir dir;
-    const std::string map = dir.file(BaseName(maps.front()));
-    CopyWritable(maps.front(), map);
+    const std::string map = dir.file(BaseName(source));
+    CopyWritable(source, map);
     const std::string expected = BareReadEntry(map, kScenarioEntry);
     ProcessArchiveControl control(HelperPath());
     PosixFileSystem fs;
@@ -146,7 +149,7 @@ int Run(int runs) {
         }
         bytes = BareReadEntry(map, kScenarioEntry);
     }
-    std::printf("map\t%s\n", BaseName(maps.front()).c_str());
+    std::printf("map\t%s\n", BaseName(source).c_str());
     for (std::size_t i = 0; i < routes.size(); ++i) {
         std::sort(times[i].begin(), times[i].end());
         std::printf("%s\t%.3f\n", routes[i].first, times[i][times[i].size() / 2]);
@@ -159,7 +162,8 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
     try {
-        return tessary::bench::Run(argc > 1 ? std::max(1, std::atoi(argv[1])) : 60);
+        return tessary::bench::Run(argc > 1 ? std::max(1, std::atoi(argv[1])) : 60,
+                                   argc > 2 ? argv[2] : "");
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;

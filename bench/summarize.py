@@ -138,27 +138,30 @@ def main(results, markdown=False):
                     ms(b["seconds"]), "plain read of the file", ms(read["seconds"]),
                     b["seconds"] / read["seconds"], target)
 
-    routes = {}
-    path = os.path.join(results, "hand_over.tsv")
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                key, _, value = line.rstrip("\n").partition("\t")
-                routes[key] = value
-    if routes:
+    for tsv, all_routes in (("hand_over.tsv", True), ("hand_over_typical.tsv", False)):
+        routes = {}
+        path = os.path.join(results, tsv)
+        if os.path.exists(path):
+            with open(path) as f:
+                for line in f:
+                    key, _, value = line.rstrip("\n").partition("\t")
+                    routes[key] = value
+        if not routes:
+            continue
         seconds = {k: float(v) / 1e3 for k, v in routes.items() if k != "map"}
         largest = routes["map"]
-        for route, what in (("shared_memory", "shared memory, kept (the open)"),
-                            ("shared_memory_fresh", "shared memory, new each run"),
-                            ("file", "unlinked file on the disk"),
-                            ("pipe", "standard output (a pipe)")):
-            row(f"entry from the helper, {what}, taking turns", ms(seconds[route]),
-                "in-process archive library", ms(seconds["in_process"]),
-                seconds[route] / seconds["in_process"])
+        if all_routes:
+            for route, what in (("shared_memory", "shared memory, kept (the open)"),
+                                ("shared_memory_fresh", "shared memory, new each run"),
+                                ("file", "unlinked file on the disk"),
+                                ("pipe", "standard output (a pipe)")):
+                row(f"entry from the helper, {what}, taking turns", ms(seconds[route]),
+                    "in-process archive library", ms(seconds["in_process"]),
+                    seconds[route] / seconds["in_process"])
         ratio = seconds["load_map"] / seconds["in_process"]
         row(f"MapDocument::LoadMap, {largest}, taking turns", ms(seconds["load_map"]),
             "in-process read", ms(seconds["in_process"]), ratio,
-            f"<= 2: {'met' if ratio <= 2 else 'MISSED'}")
+            f"<= 2: {'met' if ratio <= 2 else 'MISSED'}" if all_routes else "")
         for part, what in (("helper_start", "one helper run that only answers"),
                            ("split", "SplitSects of the chunk")):
             row(f"  part of the open: {what}", ms(seconds[part]), "in-process read",
@@ -174,6 +177,15 @@ def main(results, markdown=False):
             row(f"tessary-cli save {map_name} (whole process)", ms(cli["median"]),
                 "bare one-process save", ms(bare["median"]), ratio,
                 f"<= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}")
+
+    path = os.path.join(results, "save_flushes.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            timed = json.load(f)["results"]
+        for bare, synced in zip(timed[0::2], timed[1::2]):
+            map_name = os.path.basename(bare["command"].rsplit("/", 1)[1].rstrip("'"))
+            row(f"  bare save {map_name} with the two flushes of a safe save", ms(synced["median"]),
+                "bare one-process save", ms(bare["median"]), synced["median"] / bare["median"])
 
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]

@@ -85,7 +85,7 @@ void Send(int socket, const OperationEnd& end) {
 // The operation's process: its streams in place, nothing else of the server kept.
 [[noreturn]] void RunOperation(const Request& request, Operation operation) {
 #if defined(__linux__)
-    // When its watcher is killed, the operation must not run on unwatched.
+    // When the server is killed, the operation must not run on unwatched.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
     const int input = ::open("/dev/null", O_RDONLY);
@@ -111,87 +111,117 @@ void Send(int socket, const OperationEnd& end) {
     ::_exit(operation(request.arguments));
 }
 
-// The watcher of one request: starts the operation's process and reports its end, or kills it
-// when the control gives up on it.
-[[noreturn]] void Watch(Request& request, Operation operation) {
-    ::signal(SIGCHLD, SIG_DFL);
+// One operation's process, from its fork until the control hears of its end.
+struct Running {
+    pid_t pid;
+    int requestSocket;
+    int ending; // a descriptor that becomes readable when the process ends; -1 where none
+};
+
+int EndDescriptor(pid_t pid) {
+#if defined(SYS_pidfd_open)
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+void Reap(pid_t pid, int& status) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void Forget(const Running& running) {
+    ::close(running.requestSocket);
+    if (running.ending >= 0) {
+        ::close(running.ending);
+    }
+}
+
+// Starts the operation's process for a request; the request's socket stays here until the end.
+void Start(Request& request, Operation operation, std::vector<Running>& running) {
     const int requestSocket = request.descriptors[0];
     Send(requestSocket, {OperationEnd::Accepted, 0});
     const pid_t pid = ::fork();
-    if (pid < 0) {
-        Send(requestSocket, {OperationEnd::NotStarted, errno});
-        ::_exit(0);
-    }
     if (pid == 0) {
         RunOperation(request, operation);
+    }
+    if (pid < 0) {
+        Send(requestSocket, {OperationEnd::NotStarted, errno});
+        request.CloseDescriptors();
+        return;
     }
     for (int i = 1; i < request.descriptorCount; ++i) {
         ::close(request.descriptors[i]);
     }
-#if defined(SYS_pidfd_open)
-    const int ending = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    const int ending = -1;
-#endif
-    int status = 0;
-    for (;;) {
-        pollfd watched[2] = {{requestSocket, POLLIN, 0}, {ending, POLLIN, 0}};
-        // Without a process descriptor the end is looked for every few milliseconds.
-        const int ready = ::poll(watched, ending >= 0 ? 2 : 1, ending >= 0 ? -1 : 5);
-        if (ready < 0 && errno != EINTR) {
-            break;
-        }
-        if (ready > 0 && watched[0].revents != 0) {
-            // Nothing is ever sent on a request's socket: this is its end.
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            ::_exit(0);
-        }
-        const pid_t got = ::waitpid(pid, &status, WNOHANG);
-        if (got == pid) {
-            Send(requestSocket, WIFSIGNALED(status)
-                                    ? OperationEnd{OperationEnd::Signalled, WTERMSIG(status)}
-                                    : OperationEnd{OperationEnd::Exited, WEXITSTATUS(status)});
-            ::_exit(0);
-        }
-        if (got < 0 && errno != EINTR) {
-            break;
-        }
-    }
-    ::kill(pid, SIGKILL);
-    ::_exit(0);
+    request.descriptorCount = 0;
+    running.push_back({pid, requestSocket, EndDescriptor(pid)});
 }
 
 } // namespace
 
 int ServeForkedOperations(int socket, Operation operation) {
-    // The watchers end on their own; nobody here waits for them.
-    ::signal(SIGCHLD, SIG_IGN);
     const char ready = kServerReady;
     if (::send(socket, &ready, 1, MSG_NOSIGNAL) != 1) {
         return 1;
     }
     std::vector<char> buffer(kMaxRequestBytes);
+    std::vector<Running> running;
+    std::vector<pollfd> watched;
+    bool endsUnseen = false; // some process has no end descriptor, so the ends are looked for
     for (;;) {
+        watched.assign(1, {socket, POLLIN, 0});
+        for (const Running& r : running) {
+            // Nothing is ever sent on a request's socket: readable means the control gave up.
+            watched.push_back({r.requestSocket, POLLIN, 0});
+            watched.push_back({r.ending, POLLIN, 0}); // a negative descriptor is ignored
+            endsUnseen = endsUnseen || r.ending < 0;
+        }
+        const int ready = ::poll(watched.data(), watched.size(), endsUnseen ? 5 : -1);
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        endsUnseen = false;
+        // The ends and give-ups first, so a request that follows finds the slots tidy.
+        for (std::size_t i = running.size(); i-- > 0;) {
+            const Running r = running[i];
+            int status = 0;
+            if (watched[1 + 2 * i].revents != 0) {
+                ::kill(r.pid, SIGKILL);
+                Reap(r.pid, status);
+            } else if (::waitpid(r.pid, &status, WNOHANG) == r.pid) {
+                Send(r.requestSocket,
+                     WIFSIGNALED(status) ? OperationEnd{OperationEnd::Signalled, WTERMSIG(status)}
+                                         : OperationEnd{OperationEnd::Exited, WEXITSTATUS(status)});
+            } else {
+                continue;
+            }
+            Forget(r);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (watched[0].revents == 0) {
+            continue;
+        }
         Request request;
         const Received received = Receive(socket, buffer, request);
         if (received == Received::End) {
-            return 0;
+            break;
         }
         if (received == Received::Request) {
-            const pid_t watcher = ::fork();
-            if (watcher == 0) {
-                ::close(socket);
-                Watch(request, operation);
-            }
-            if (watcher < 0) {
-                Send(request.descriptors[0], {OperationEnd::NotStarted, errno});
-            }
+            Start(request, operation, running);
         }
         // A malformed request is dropped: closing its socket tells the control so.
         request.CloseDescriptors();
     }
+    // The control has gone: nothing it started may run on.
+    for (const Running& r : running) {
+        int status = 0;
+        ::kill(r.pid, SIGKILL);
+        Reap(r.pid, status);
+        Forget(r);
+    }
+    return 0;
 }
 
 } // namespace tessary::helper_server

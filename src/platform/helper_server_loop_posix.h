@@ -14,13 +14,14 @@
 // descriptor 3. The server first sends one byte, kServerReady. Each request is one packet: the
 // operation's arguments, each ended by a zero byte, with three or four descriptors attached:
 // the request's own socket, the operation's standard output and standard error, and the
-// descriptor it gets as its descriptor 3, when there is one. The server forks a watcher for the
-// request, which sends OperationEnd::Accepted over the request's socket, forks the operation's
-// process and sends one more OperationEnd when that process has ended. A request's socket that
-// ends without Accepted was never run (the server died with it queued), so it may be sent again.
-// When the control closes or shuts down its end of the request's socket first, the watcher kills
-// the operation's process and reaps it before it ends, so a control that gives up (a time-out) or
-// dies leaves nothing running.
+// descriptor it gets as its descriptor 3, when there is one. The server sends
+// OperationEnd::Accepted over the request's socket, forks the operation's process and sends one
+// more OperationEnd when that process has ended. A request's socket that ends without Accepted
+// was never run (the server died with it queued), so it may be sent again. When the control
+// closes or shuts down its end of a request's socket first, the server kills the operation's
+// process and reaps it before it closes the socket; when the control's own socket ends, it does
+// so for every operation still running, and the operations' processes end with the server. So a
+// control that gives up (a time-out) or dies leaves nothing running.
 
 namespace tessary::helper_server {
 

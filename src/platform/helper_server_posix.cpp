@@ -20,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using helper_server::OperationEnd;
 
-// How long a watcher may take to kill and reap an operation the control gave up on.
+// How long the server may take to kill and reap an operation the control gave up on.
 constexpr int kEndWaitMilliseconds = 10000;
 
 bool MakeSocketPair(Descriptor& one, Descriptor& other, std::string& error) {
@@ -57,8 +57,8 @@ ssize_t ReceiveSome(int fd, void* into, std::size_t size) {
     return got;
 }
 
-// Gives up on a running operation: its watcher sees the end of the request's socket, kills the
-// operation's process and reaps it, then ends, which closes the socket's other end.
+// Gives up on a running operation: the server sees the end of the request's socket, kills the
+// operation's process and reaps it, then closes the socket's other end.
 void EndOperation(Descriptor& request) {
     ::shutdown(request.get(), SHUT_WR);
     char ignored[sizeof(OperationEnd)];
