@@ -167,25 +167,24 @@ def main(results, markdown=False):
             row(f"  part of the open: {what}", ms(seconds[part]), "in-process read",
                 ms(seconds["in_process"]), seconds[part] / seconds["in_process"])
 
-    path = os.path.join(results, "save_processes.json")
-    if os.path.exists(path):
+    def timed_pairs(name):
+        """The whole-process timings of one file, two commands at a time, with the map's name."""
+        path = os.path.join(results, name)
+        if not os.path.exists(path):
+            return []
         with open(path) as f:
             timed = json.load(f)["results"]
-        for cli, bare in zip(timed[0::2], timed[1::2]):
-            map_name = os.path.basename(cli["command"].rsplit("/", 1)[1].rstrip("'"))
-            ratio = cli["median"] / bare["median"]
-            row(f"tessary-cli save {map_name} (whole process)", ms(cli["median"]),
-                "bare one-process save", ms(bare["median"]), ratio,
-                f"<= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}")
+        return [(os.path.basename(one["command"].rsplit("/", 1)[1].rstrip("'")), one, other)
+                for one, other in zip(timed[0::2], timed[1::2])]
 
-    path = os.path.join(results, "save_flushes.json")
-    if os.path.exists(path):
-        with open(path) as f:
-            timed = json.load(f)["results"]
-        for bare, synced in zip(timed[0::2], timed[1::2]):
-            map_name = os.path.basename(bare["command"].rsplit("/", 1)[1].rstrip("'"))
-            row(f"  bare save {map_name} with the two flushes of a safe save", ms(synced["median"]),
-                "bare one-process save", ms(bare["median"]), synced["median"] / bare["median"])
+    for map_name, cli, bare in timed_pairs("save_processes.json"):
+        ratio = cli["median"] / bare["median"]
+        row(f"tessary-cli save {map_name} (whole process)", ms(cli["median"]),
+            "bare one-process save", ms(bare["median"]), ratio,
+            f"<= 1.3: {'met' if ratio <= 1.3 else 'MISSED'}")
+    for map_name, bare, synced in timed_pairs("save_flushes.json"):
+        row(f"  bare save {map_name} with the two flushes of a safe save", ms(synced["median"]),
+            "bare one-process save", ms(bare["median"]), synced["median"] / bare["median"])
 
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]

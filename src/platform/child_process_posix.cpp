@@ -190,20 +190,8 @@ ChildProcessResult RunChildProcess(const std::string& program,
     outWrite.Close();
     errWrite.Close();
 
-    switch (CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
-    case StreamsEnd::Closed:
-        break;
-    case StreamsEnd::TimedOut:
+    if (!CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
         Kill(pid);
-        result.outcome = Outcome::TimedOut;
-        return result;
-    case StreamsEnd::TooLarge:
-        Kill(pid);
-        result.outcome = Outcome::OutputTooLarge;
-        return result;
-    case StreamsEnd::Failed:
-        Kill(pid);
-        result.outcome = Outcome::EndUnknown;
         return result;
     }
 

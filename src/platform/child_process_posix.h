@@ -10,19 +10,13 @@
 
 namespace tessary {
 
-// How the collection of a child's two output streams ended.
-enum class StreamsEnd {
-    Closed,   // the child closed both: it is ending or has ended
-    TimedOut, // the deadline passed first
-    TooLarge, // one stream went over the limit
-    Failed,   // the streams could not be watched; see the result's error
-};
-
-// Reads the child's standard output and standard error into `result` until both are closed,
-// the deadline passes or one grows past `maxOutputBytes`. Ending the child is the caller's job.
-StreamsEnd CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
-                               std::chrono::steady_clock::time_point deadline,
-                               std::size_t maxOutputBytes, ChildProcessResult& result);
+// Reads the child's standard output and standard error into `result` until both are closed
+// (true). False when the deadline passed first, one stream grew past `maxOutputBytes` or the
+// streams could not be watched; `result.outcome` then says which (TimedOut, OutputTooLarge,
+// EndUnknown), and ending the child is the caller's job.
+bool CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
+                         std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes,
+                         ChildProcessResult& result);
 
 // Starts `program` with `arguments`, standard input empty, standard output and error on `outFd`
 // and `errFd`, `passed` (when given) as descriptor 3 and no other descriptor of this process.

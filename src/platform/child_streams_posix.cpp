@@ -33,9 +33,10 @@ int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
-StreamsEnd CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
-                               std::chrono::steady_clock::time_point deadline,
-                               std::size_t maxOutputBytes, ChildProcessResult& result) {
+bool CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
+                         std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes,
+                         ChildProcessResult& result) {
+    using Outcome = ChildProcessResult::Outcome;
     while (outRead.open() || errRead.open()) {
         pollfd watched[2];
         Descriptor* sources[2];
@@ -53,23 +54,26 @@ StreamsEnd CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
         }
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {
-            return StreamsEnd::TimedOut;
+            result.outcome = Outcome::TimedOut;
+            return false;
         }
         const int ready = ::poll(watched, count, left);
         if (ready < 0 && errno != EINTR) {
+            result.outcome = Outcome::EndUnknown;
             result.error = std::strerror(errno);
-            return StreamsEnd::Failed;
+            return false;
         }
         for (nfds_t i = 0; ready > 0 && i < count; ++i) {
             if (watched[i].revents != 0) {
                 ReadSome(*sources[i], *sinks[i]);
                 if (sinks[i]->size() > maxOutputBytes) {
-                    return StreamsEnd::TooLarge;
+                    result.outcome = Outcome::OutputTooLarge;
+                    return false;
                 }
             }
         }
     }
-    return StreamsEnd::Closed;
+    return true;
 }
 
 } // namespace tessary

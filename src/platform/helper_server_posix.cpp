@@ -217,20 +217,8 @@ bool HelperServer::Attempt(std::string& payload, const ChildProcessLimits& limit
     outWrite.Close();
     errWrite.Close();
 
-    switch (CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
-    case StreamsEnd::Closed:
-        break;
-    case StreamsEnd::TimedOut:
+    if (!CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
         EndOperation(request);
-        result.outcome = Outcome::TimedOut;
-        return true;
-    case StreamsEnd::TooLarge:
-        EndOperation(request);
-        result.outcome = Outcome::OutputTooLarge;
-        return true;
-    case StreamsEnd::Failed:
-        EndOperation(request);
-        result.outcome = Outcome::EndUnknown;
         return true;
     }
 
