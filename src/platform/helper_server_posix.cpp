@@ -74,10 +74,12 @@ struct HelperServer::State {
     std::mutex lock;
     Descriptor socket;
     pid_t pid = -1;
-    unsigned generation = 0; // counts the servers started
+    unsigned generation = 0;   // counts the servers started
+    bool readyPending = false; // started, its ready byte not yet read
 
     void Stop() {
         socket.Close();
+        readyPending = false;
         if (pid > 0) {
             KillAndReap(pid);
             pid = -1;
@@ -99,7 +101,8 @@ struct HelperServer::State {
         return false;
     }
 
-    bool Start(const std::string& helperPath, int readyWaitMilliseconds, std::string& error) {
+    // Starts a server; its readiness is awaited before the first request goes out.
+    bool Spawn(const std::string& helperPath, std::string& error) {
         Stop();
         Descriptor ours, theirs;
         if (!MakeSocketPair(ours, theirs, error)) {
@@ -115,20 +118,24 @@ struct HelperServer::State {
             pid = -1;
             return false;
         }
-        theirs.Close();
+        socket = std::move(ours);
+        readyPending = true;
+        ++generation;
+        return true;
+    }
+
+    bool AwaitReady(int readyWaitMilliseconds, std::string& error) {
         char ready = 0;
-        if (!WaitReadable(ours.get(), readyWaitMilliseconds)) {
+        if (!WaitReadable(socket.get(), readyWaitMilliseconds)) {
             error = "it did not get ready in time";
-        } else if (ReceiveSome(ours.get(), &ready, 1) != 1 ||
+        } else if (ReceiveSome(socket.get(), &ready, 1) != 1 ||
                    ready != helper_server::kServerReady) {
             error = "it ended before it was ready";
         } else {
-            socket = std::move(ours);
-            ++generation;
+            readyPending = false;
             return true;
         }
-        KillAndReap(pid);
-        pid = -1;
+        Stop();
         return false;
     }
 
@@ -138,7 +145,10 @@ struct HelperServer::State {
               unsigned& sentTo, std::string& error) {
         const std::lock_guard<std::mutex> oneAtATime(lock);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if ((!socket.open() || Ended()) && !Start(helperPath, readyWaitMilliseconds, error)) {
+            if ((!socket.open() || Ended()) && !Spawn(helperPath, error)) {
+                return false;
+            }
+            if (readyPending && !AwaitReady(readyWaitMilliseconds, error)) {
                 return false;
             }
             ssize_t sent;
@@ -174,6 +184,12 @@ HelperServer::HelperServer(std::string helperPath)
 
 HelperServer::~HelperServer() {
     state_->Stop();
+}
+
+bool HelperServer::StartInBackground() {
+    const std::lock_guard<std::mutex> oneAtATime(state_->lock);
+    std::string ignored; // the next Run starts it again and says why it cannot
+    return !state_->socket.open() && state_->Spawn(helperPath_, ignored);
 }
 
 long HelperServer::ServerProcessId() const {
