@@ -113,11 +113,8 @@ Status ProcessArchiveControl::Run(const std::vector<std::string>& arguments, std
     ChildProcessLimits limits;
     limits.timeout = timeout_;
     limits.maxOutputBytes = kMaxChunkBytes;
-    // The first operation starts the helper for itself while the server loads beside it, so a
-    // control that only ever runs one operation pays no more than one helper start.
-    ChildProcessResult run = server_ && !server_->StartInBackground()
-                                 ? server_->Run(arguments, limits, passed)
-                                 : RunChildProcess(helperPath_, arguments, limits, passed);
+    ChildProcessResult run = server_ ? server_->Run(arguments, limits, passed)
+                                     : RunChildProcess(helperPath_, arguments, limits, passed);
     switch (run.outcome) {
     case Outcome::Exited:
         if (run.exitCode == helper::kExitOk) {

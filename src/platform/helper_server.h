@@ -26,11 +26,6 @@ public:
     ChildProcessResult Run(const std::vector<std::string>& arguments,
                            const ChildProcessLimits& limits, NativeHandle passed = NoNativeHandle);
 
-    // Starts the server without waiting for it when none has been started yet; true when this
-    // call started it. The caller can then run its first operation some other way while the
-    // server loads (Windows: never, as there is no server).
-    bool StartInBackground();
-
     // The server's process id while one runs (POSIX), else -1; for tests.
     long ServerProcessId() const;
 

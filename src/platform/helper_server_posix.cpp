@@ -74,12 +74,10 @@ struct HelperServer::State {
     std::mutex lock;
     Descriptor socket;
     pid_t pid = -1;
-    unsigned generation = 0;   // counts the servers started
-    bool readyPending = false; // started, its ready byte not yet read
+    unsigned generation = 0; // counts the servers started
 
     void Stop() {
         socket.Close();
-        readyPending = false;
         if (pid > 0) {
             KillAndReap(pid);
             pid = -1;
@@ -101,8 +99,7 @@ struct HelperServer::State {
         return false;
     }
 
-    // Starts a server; its readiness is awaited before the first request goes out.
-    bool Spawn(const std::string& helperPath, std::string& error) {
+    bool Start(const std::string& helperPath, int readyWaitMilliseconds, std::string& error) {
         Stop();
         Descriptor ours, theirs;
         if (!MakeSocketPair(ours, theirs, error)) {
@@ -118,24 +115,20 @@ struct HelperServer::State {
             pid = -1;
             return false;
         }
-        socket = std::move(ours);
-        readyPending = true;
-        ++generation;
-        return true;
-    }
-
-    bool AwaitReady(int readyWaitMilliseconds, std::string& error) {
+        theirs.Close();
         char ready = 0;
-        if (!WaitReadable(socket.get(), readyWaitMilliseconds)) {
+        if (!WaitReadable(ours.get(), readyWaitMilliseconds)) {
             error = "it did not get ready in time";
-        } else if (ReceiveSome(socket.get(), &ready, 1) != 1 ||
+        } else if (ReceiveSome(ours.get(), &ready, 1) != 1 ||
                    ready != helper_server::kServerReady) {
             error = "it ended before it was ready";
         } else {
-            readyPending = false;
+            socket = std::move(ours);
+            ++generation;
             return true;
         }
-        Stop();
+        KillAndReap(pid);
+        pid = -1;
         return false;
     }
 
@@ -145,10 +138,7 @@ struct HelperServer::State {
               unsigned& sentTo, std::string& error) {
         const std::lock_guard<std::mutex> oneAtATime(lock);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if ((!socket.open() || Ended()) && !Spawn(helperPath, error)) {
-                return false;
-            }
-            if (readyPending && !AwaitReady(readyWaitMilliseconds, error)) {
+            if ((!socket.open() || Ended()) && !Start(helperPath, readyWaitMilliseconds, error)) {
                 return false;
             }
             ssize_t sent;
@@ -184,12 +174,6 @@ HelperServer::HelperServer(std::string helperPath)
 
 HelperServer::~HelperServer() {
     state_->Stop();
-}
-
-bool HelperServer::StartInBackground() {
-    const std::lock_guard<std::mutex> oneAtATime(state_->lock);
-    std::string ignored; // the next Run starts it again and says why it cannot
-    return !state_->socket.open() && state_->Spawn(helperPath_, ignored);
 }
 
 long HelperServer::ServerProcessId() const {

@@ -17,10 +17,6 @@ ChildProcessResult HelperServer::Run(const std::vector<std::string>& arguments,
     return RunChildProcess(helperPath_, arguments, limits, passed);
 }
 
-bool HelperServer::StartInBackground() {
-    return false;
-}
-
 long HelperServer::ServerProcessId() const {
     return -1;
 }
