@@ -34,6 +34,8 @@ int Operate(const std::vector<std::string>& args) {
     } else if (op == "pid") {
         std::printf("%ld", static_cast<long>(::getpid()));
     } else if (op == "crash") {
+        // Past any handler a sanitizer put in place, so it ends by the signal as a crash does.
+        std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
     } else if (op == "fail" && args.size() == 2) {
         std::fputs("The stand-in failed on purpose\n", stderr);
