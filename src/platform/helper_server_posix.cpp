@@ -149,8 +149,9 @@ struct HelperServer::State {
                 sentTo = generation;
                 return true;
             }
-            error = std::strerror(errno);
-            if (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN) {
+            const int failure = errno;
+            error = std::strerror(failure);
+            if (failure != EPIPE && failure != ECONNRESET && failure != ENOTCONN) {
                 return false;
             }
             // The server has died since the last request: start another one.
