@@ -373,6 +373,7 @@ std::optional<ResizeRefusal> PlanMapResize(const SectionList& sects,
     if (slots.slot[kMrgn] != 0) {
         replace(kMrgn, MoveLocations(data(kMrgn), to, offset, report));
     }
+    std::sort(report.removedStartLocations.begin(), report.removedStartLocations.end());
     planned = std::move(result);
     return std::nullopt;
 }

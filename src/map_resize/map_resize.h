@@ -42,7 +42,7 @@ struct MapResizeReport {
     MapSize from, to;
     TileOffset offset;
     RecordCount units, sprites, doodads;
-    // The owners (player 1 for owner byte 0) of the start locations removed, in record order.
+    // The owners (player 1 for owner byte 0) of the start locations removed, in player order.
     std::vector<std::uint32_t> removedStartLocations;
     std::uint64_t locationsMoved = 0; // used locations (other than Anywhere) that moved
     std::uint64_t locationsCut = 0;   // of those, how many the new edges cut
