@@ -31,6 +31,7 @@ set(TESSARY_MAP_CHECK_SOURCES
 set(TESSARY_MAP_RESIZE_SOURCES
     ${TESSARY_SRC_DIR}/map_resize/map_resize.cpp
     ${TESSARY_SRC_DIR}/map_resize/resize_document.cpp
+    ${TESSARY_SRC_DIR}/map_resize/resize_form.cpp
     ${TESSARY_SRC_DIR}/map_resize/resize_offset.cpp
     ${TESSARY_SRC_DIR}/map_resize/resize_text.cpp)
 

@@ -72,10 +72,10 @@ std::string RemovalSentence(const MapResizeReport& report) {
     }
     std::string sentence;
     if (!removed.empty()) {
-        sentence = "Removes " + Listed(removed) + " that fall outside the new map";
+        sentence = "Will remove " + Listed(removed) + " outside the new map";
     }
     if (report.locationsCut != 0) {
-        sentence += (sentence.empty() ? "Cuts " : "; cuts ") +
+        sentence += (sentence.empty() ? "Will cut " : "; will cut ") +
                     Counted(report.locationsCut, "location", "locations") + " at the new edges";
     }
     return sentence.empty() ? "Nothing will be removed or cut." : sentence + ".";
