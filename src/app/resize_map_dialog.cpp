@@ -134,6 +134,10 @@ void ResizeMapDialog::Build(const IsomEditParams& fill) {
     pictureLabel_->setAlignment(Qt::AlignCenter);
     pictureLabel_->setMinimumSize(2 * kPictureSide + 40, kPictureSide + 8);
     layout->addWidget(pictureLabel_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("The tiles (left) and the ISOM terrain (right) "
+                                                "after the resize; the frame shows where the "
+                                                "old map lies."),
+                                 this));
 
     sentence_ = new QLabel(this);
     sentence_->setObjectName(QStringLiteral("ResizeSentence"));
