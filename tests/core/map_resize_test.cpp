@@ -1,4 +1,5 @@
 #include "map_resize/map_resize.h"
+#include "map_resize/resize_text.h"
 
 #include "kit/scenario_bytes.h"
 #include "scenario/byte_codec.h"
@@ -369,6 +370,40 @@ TEST(MapResize, ACutOffDimKeepsItsDeclaredLength) {
     SectionList sects = Split(chunk);
     Resize(sects, Request(4, 2, 0, 0));
     EXPECT_EQ(sects.JoinSects(), chunk);
+}
+
+} // namespace
+} // namespace tessary
+
+namespace tessary {
+namespace {
+
+TEST(ResizeText, TheLinesAndTheRemovalSentenceSayWhatGoes) {
+    MapResizeReport report;
+    report.from = {128, 128};
+    report.to = {64, 96};
+    report.offset = {-32, 0};
+    EXPECT_EQ(RemovalSentence(report), "Nothing will be removed or cut.");
+
+    report.units = {10, 3};
+    report.removedStartLocations = {1, 4};
+    report.sprites = {5, 0};
+    report.doodads = {7, 1};
+    report.locationsMoved = 6;
+    report.locationsCut = 2;
+    EXPECT_EQ(
+        ResizeReportLines(report),
+        (std::vector<std::string>{"New size: 64 x 96 (was 128 x 128), offset -32,0.",
+                                  "Units: 10 kept, 3 (start locations of players 1 and 4) removed.",
+                                  "Sprites: 5 kept, 0 removed.", "Doodads: 7 kept, 1 removed.",
+                                  "Locations: 6 moved, 2 cut."}));
+    EXPECT_EQ(RemovalSentence(report),
+              "Will remove 3 units (start locations of players 1 and 4) and 1 doodad outside the "
+              "new map; will cut 2 locations at the new edges.");
+
+    MapResizeReport cutOnly;
+    cutOnly.locationsCut = 1;
+    EXPECT_EQ(RemovalSentence(cutOnly), "Will cut 1 location at the new edges.");
 }
 
 } // namespace
