@@ -1,6 +1,7 @@
 #include "app/resize_map_dialog.h"
 
 #include "app/local_text.h"
+#include "app/rgba_qimage.h"
 #include "scenario/printable_text.h"
 
 #include <QComboBox>
@@ -47,15 +48,6 @@ QSpinBox* NumberBox(int low, int high, int value, const char* name, QWidget* par
     box->setRange(low, high);
     box->setValue(value);
     return box;
-}
-
-QImage ToQImage(const RgbaImage& image) {
-    if (image.IsEmpty()) {
-        return {};
-    }
-    return QImage(image.Bytes(), image.Width(), image.Height(), image.Width() * 4,
-                  QImage::Format_RGBA8888)
-        .copy();
 }
 
 } // namespace

@@ -25,19 +25,9 @@ namespace {
 
 using test::Child;
 using test::DimSection;
+using test::Numbered;
 using test::Section;
-
-std::string U16(std::uint32_t value) {
-    return NumToBytes(value, 0, 2);
-}
-
-std::string Numbered(std::size_t length) {
-    std::string data(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) {
-        data[i] = static_cast<char>(i % 251);
-    }
-    return data;
-}
+using test::U16;
 
 // A 16 x 8 map with terrain, tiles and a unit near the right edge.
 const std::string kMap =

@@ -21,21 +21,11 @@ namespace tessary::cli {
 namespace {
 
 using test::DimSection;
+using test::Numbered;
 using test::ReadFileBytes;
 using test::Section;
+using test::U16;
 using test::WriteFileBytes;
-
-std::string U16(std::uint32_t value) {
-    return NumToBytes(value, 0, 2);
-}
-
-std::string Numbered(std::size_t length) {
-    std::string data(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) {
-        data[i] = static_cast<char>(i % 251);
-    }
-    return data;
-}
 
 std::string Unit(std::uint32_t x, std::uint32_t y, std::uint32_t type, std::uint32_t owner) {
     return std::string(4, '\x01') + U16(x) + U16(y) + U16(type) + std::string(6, '\0') +
