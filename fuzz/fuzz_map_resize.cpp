@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SectionList sects;
     sects.SplitSects(in.ConsumeRemainingBytesAsString());
+    const SectionList& view = sects;
     const std::string before = sects.JoinSects();
 
     tessary::ResizedSections planned;
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the list held before, slot by slot.
     std::vector<tessary::SectRec> old;
     for (std::int32_t i = 0; i < sects.SlotCount(); ++i) {
-        old.emplace_back(sects.Slot(i));
+        old.emplace_back(view.Slot(i));
     }
     tessary::ApplyMapResize(sects, planned);
     FUZZ_CHECK(sects.SlotCount() == static_cast<std::int32_t>(old.size()));
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t tiles = std::uint64_t{to.width} * to.height;
     const tessary::MapResizeReport& report = planned.report;
     for (std::int32_t i = 1; i < sects.SlotCount(); ++i) {
-        const tessary::SectView now = sects.Slot(i);
+        const tessary::SectView now = view.Slot(i);
         const tessary::SectRec& was = old[static_cast<std::size_t>(i)];
         FUZZ_CHECK(now.ID == was.ID);
         if (!Rewritten(now.ID)) {

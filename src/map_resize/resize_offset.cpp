@@ -44,7 +44,7 @@ std::string OffsetText(const TileOffset& offset) {
 
 bool IsDiamondOffset(const TileOffset& offset) {
     // The remainders of negative numbers are negative in C++, so test for zero only.
-    return offset.dx % 2 == 0 && (offset.dx / 2 + offset.dy) % 2 == 0;
+    return offset.dx % 2 == 0 && (offset.dx / 2 + std::int64_t{offset.dy}) % 2 == 0;
 }
 
 std::vector<TileOffset> NearestDiamondOffsets(const TileOffset& offset) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ void PrintTo(const TileOffset& offset, std::ostream* os) {
 namespace {
 
 using test::DimSection;
+
+constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 using test::Section;
 
 std::string U16(std::uint32_t value) {
