@@ -178,9 +178,6 @@ TEST_F(ResizeMapTest, RefusalsSayWhyAndLeaveTheFileAsItWas) {
         EXPECT_EQ(out.str(), "");
     }
     EXPECT_EQ(ReadFileBytes(map), kMap);
-    EXPECT_EQ(std::filesystem::directory_iterator(dir.path()) !=
-                  std::filesystem::directory_iterator(),
-              true);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               3); // nothing written beside the three maps
