@@ -9,6 +9,7 @@
 #include "platform/archive_control_process.h"
 #include "platform/system_services.h"
 #include "scenario/byte_codec.h"
+#include "scenario/printable_text.h"
 #include "scenario/scenario_io.h"
 #include "support/fake_archive_control.h"
 
@@ -122,7 +123,8 @@ TEST_F(ResizeMapTest, JsonAndDryRunReportTheSameWithoutWriting) {
         kExitOk)
         << err.str();
     EXPECT_EQ(out.str(),
-              "{\"file\": \"" + map + "\", \"target\": \"" + dir.file("out.chk") +
+              "{\"file\": \"" + Printable(map, true) + "\", \"target\": \"" +
+                  Printable(dir.file("out.chk"), true) +
                   "\", \"dryRun\": true, \"width\": 4, \"height\": 4, \"oldWidth\": 8, "
                   "\"oldHeight\": 4, \"offset\": [-4, 0], \"units\": {\"kept\": 1, \"removed\": "
                   "1}, \"removedStartLocations\": [], \"sprites\": {\"kept\": 0, \"removed\": "
