@@ -186,6 +186,17 @@ def main(results, markdown=False):
         row(f"  bare save {map_name} with the two flushes of a safe save", ms(synced["median"]),
             "bare one-process save", ms(bare["median"]), synced["median"] / bare["median"])
 
+    path = os.path.join(results, "resize_processes.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            timed = json.load(f)["results"]
+        for resize, save in zip(timed[0::2], timed[1::2]):
+            map_name = save["command"].rsplit("/", 1)[1].rstrip("'")[len("saved "):]
+            ratio = resize["median"] / save["median"]
+            row(f"tessary-cli resize-map {map_name} 192x192 centre (whole process)",
+                ms(resize["median"]), "tessary-cli save of the same map", ms(save["median"]),
+                ratio, f"<= 1.1: {'met' if ratio <= 1.1 else 'MISSED'}")
+
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]
     times = [r["median"] for r in startup]

@@ -28,6 +28,13 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
 set(TESSARY_MAP_CHECK_SOURCES
     ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
 
+set(TESSARY_MAP_RESIZE_SOURCES
+    ${TESSARY_SRC_DIR}/map_resize/map_resize.cpp
+    ${TESSARY_SRC_DIR}/map_resize/resize_document.cpp
+    ${TESSARY_SRC_DIR}/map_resize/resize_form.cpp
+    ${TESSARY_SRC_DIR}/map_resize/resize_offset.cpp
+    ${TESSARY_SRC_DIR}/map_resize/resize_text.cpp)
+
 set(TESSARY_SETTINGS_SOURCES
     ${TESSARY_SRC_DIR}/settings/recent_files.cpp
     ${TESSARY_SRC_DIR}/settings/reg_access.cpp

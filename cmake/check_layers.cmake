@@ -10,12 +10,13 @@ set(layers
     "isom:interfaces,scenario"
     "terrain_view:interfaces,scenario,isom"
     "map_check:interfaces,scenario,isom,terrain_view"
+    "map_resize:interfaces,scenario,isom,terrain_view"
     "settings:interfaces,scenario"
     "forms:interfaces,scenario,settings"
     "archive_helper:interfaces,scenario,platform"
     "platform:interfaces,scenario,terrain_view,settings,archive_helper"
-    "cli:interfaces,scenario,isom,terrain_view,map_check,settings,forms,platform"
-    "app:interfaces,scenario,isom,terrain_view,map_check,settings,forms,platform")
+    "cli:interfaces,scenario,isom,terrain_view,map_check,map_resize,settings,forms,platform"
+    "app:interfaces,scenario,isom,terrain_view,map_check,map_resize,settings,forms,platform")
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 

@@ -74,6 +74,11 @@ void GeneratedSeeds(const fs::path& out) {
     sections.Add(Section("ISOM", std::string(40, '\x10')) + "ERA \xFF\xFF\xFF\xFFtail");
     sections.Add(Section("MTXM", "ab") + "DIM");
 
+    Corpus resize(out, "fuzz_map_resize");
+    resize.Add(tessary::test::DimSection(4, 2) + Section("MTXM", std::string(16, '\x05')) +
+               Section("ISOM", std::string(72, '\x10')) + Section("UNIT", std::string(72, ' ')) +
+               Section("MRGN", std::string(20 * 64, '\x03')) + std::string(32, '\x02'));
+
     Corpus codec(out, "fuzz_byte_codec");
     for (int i = 0; i < 6; ++i) {
         codec.Add(std::string(static_cast<std::size_t>(i * 7), static_cast<char>(i * 40)) +
@@ -110,9 +115,12 @@ void GeneratedSeeds(const fs::path& out) {
 void ChunkSeeds(const fs::path& out, const std::vector<fs::path>& chunks) {
     Corpus sections(out, "fuzz_section_list");
     Corpus isom(out, "fuzz_edit_isom");
+    Corpus resize(out, "fuzz_map_resize");
     for (const fs::path& path : chunks) {
         const std::string bytes = ReadAll(path);
         sections.Add(bytes);
+        // The chunk first (taken last by the fuzzer's data provider), then the request's bytes.
+        resize.Add(bytes + std::string(32, '\x01'));
         tessary::SectionList list;
         list.SplitSects(bytes);
         std::int32_t slot = 0;

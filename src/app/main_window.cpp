@@ -7,6 +7,7 @@
 #include "app/menu_text.h"
 #include "app/path_elision.h"
 #include "app/preview_window.h"
+#include "app/resize_map_command.h"
 #include "app/twips.h"
 #include "forms/archive_readiness.h"
 #include "scenario/out_of_memory.h"
@@ -91,6 +92,13 @@ void MainWindow::BuildMenus() {
     mnuVPreview->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuView, &QMenu::aboutToShow, this,
             [this] { mnuVPreview->setEnabled(ActiveMap() != nullptr); });
+
+    mnuMap = menuBar()->addMenu(QStringLiteral("&Map"));
+    mnuMap->setObjectName(QStringLiteral("mnuMap"));
+    mnuMResize = mnuMap->addAction(QStringLiteral("&Resize Map..."), this,
+                                   [this] { ShowResizeMap(services_, this, ActiveMap()); });
+    connect(mnuMap, &QMenu::aboutToShow, this,
+            [this] { mnuMResize->setEnabled(ActiveMap() != nullptr); });
 
     mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));

@@ -57,6 +57,8 @@ public:
     QAction* mnuOptions = nullptr;
     QMenu* mnuView = nullptr;
     QAction* mnuVPreview = nullptr;
+    QMenu* mnuMap = nullptr;
+    QAction* mnuMResize = nullptr;
     QMenu* mnuWindow = nullptr;
     QAction* mnuWCascade = nullptr;
     QAction* mnuWTile = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/local_text.h"
 #include "app/map_window.h"
+#include "app/rgba_qimage.h"
 #include "scenario/safe_write.h"
 #include "terrain_view/picture_scale.h"
 
@@ -24,15 +25,6 @@
 namespace tessary {
 
 namespace {
-
-QImage ToQImage(const RgbaImage& image) {
-    if (image.IsEmpty()) {
-        return {};
-    }
-    return QImage(image.Bytes(), image.Width(), image.Height(), image.Width() * 4,
-                  QImage::Format_RGBA8888)
-        .copy();
-}
 
 constexpr int kTitlePadding = 4;
 

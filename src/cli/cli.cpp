@@ -2,6 +2,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/edit_commands.h"
+#include "cli/resize_map_command.h"
 #include "platform/archive_control_process.h"
 #include "platform/system_services.h"
 #include "scenario/printable_text.h"
@@ -31,6 +32,7 @@ const Command kCommands[] = {
     {"fill", kFillUsage, kFillSummary, RunFill},
     {"resize", kResizeUsage, kResizeSummary, RunResize},
     {"repair", kRepairUsage, kRepairSummary, RunRepair},
+    {"resize-map", kResizeMapUsage, kResizeMapSummary, RunResizeMap},
     {"preview", kPreviewUsage, kPreviewSummary, RunPreview},
     {"check", "check [--json] MAP...",
      "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"

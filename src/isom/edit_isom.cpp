@@ -77,22 +77,42 @@ std::string ResizeInPlace(const std::string& data, const ResizeTarget& t,
 }
 
 // The resize with offsets: works on whole entries, so the part of the old map from (x1, y1) on
-// lands at (x2, y2) in the new one. Entries with no whole source entry become fill.
+// lands at (x2, y2) in the new one.
 std::string ResizeShifted(const std::string& data, const ResizeTarget& t, const IsomEditParams& p,
                           const std::string& pattern) {
-    const std::uint64_t oldEntries = EntriesPerRow(t.oldWidth);
-    const std::uint64_t newEntries = EntriesPerRow(t.newWidth);
-    const std::uint64_t entriesPresent = data.size() / kEntryBytes;
     const std::int64_t rowShift = static_cast<std::int64_t>(p.readFromY) - p.placeAtY;
     const std::int64_t entryShift = static_cast<std::int64_t>(p.readFromX / 2) - p.placeAtX / 2;
+    return MoveIsomEntries(
+        data, {static_cast<std::uint32_t>(t.oldWidth), static_cast<std::uint32_t>(t.oldHeight)},
+        {static_cast<std::uint32_t>(t.newWidth), static_cast<std::uint32_t>(t.newHeight)}, rowShift,
+        entryShift, pattern);
+}
+
+} // namespace
+
+std::string IsomFill(const IsomEditParams& params) {
+    const auto nibble = [](std::uint32_t value) { return std::min(value, kMaxFillNibble); };
+    std::string pattern(2, '\0');
+    pattern[0] = static_cast<char>(nibble(params.tileFlags) + 16 * nibble(params.tile));
+    pattern[1] = static_cast<char>(nibble(params.border) + 16 * nibble(params.borderFlags));
+    return pattern;
+}
+
+// Entries with no whole source entry become fill.
+std::string MoveIsomEntries(const std::string& data, const IsomLayout& from, const IsomLayout& to,
+                            std::int64_t rowShift, std::int64_t entryShift,
+                            const std::string& pattern) {
+    const std::uint64_t oldEntries = EntriesPerRow(from.width);
+    const std::uint64_t newEntries = EntriesPerRow(to.width);
+    const std::uint64_t entriesPresent = data.size() / kEntryBytes;
     const std::string fillEntry = pattern + pattern + pattern + pattern;
 
     std::string out;
-    out.reserve(static_cast<std::size_t>((t.newHeight + 1) * newEntries * kEntryBytes));
-    for (std::uint64_t r = 0; r <= t.newHeight; ++r) {
+    out.reserve(static_cast<std::size_t>((to.height + 1ull) * newEntries * kEntryBytes));
+    for (std::uint64_t r = 0; r <= to.height; ++r) {
         const std::int64_t sourceRow = static_cast<std::int64_t>(r) + rowShift;
         const bool rowExists =
-            sourceRow >= 0 && static_cast<std::uint64_t>(sourceRow) <= t.oldHeight;
+            sourceRow >= 0 && static_cast<std::uint64_t>(sourceRow) <= from.height;
         for (std::uint64_t j = 0; j < newEntries; ++j) {
             const std::int64_t sourceEntry = static_cast<std::int64_t>(j) + entryShift;
             bool taken = false;
@@ -116,16 +136,6 @@ std::string ResizeShifted(const std::string& data, const ResizeTarget& t, const 
         }
     }
     return out;
-}
-
-} // namespace
-
-std::string IsomFill(const IsomEditParams& params) {
-    const auto nibble = [](std::uint32_t value) { return std::min(value, kMaxFillNibble); };
-    std::string pattern(2, '\0');
-    pattern[0] = static_cast<char>(nibble(params.tileFlags) + 16 * nibble(params.tile));
-    pattern[1] = static_cast<char>(nibble(params.border) + 16 * nibble(params.borderFlags));
-    return pattern;
 }
 
 // A fill keeps the length, Size and layout. Otherwise the new size (values above 256 count as

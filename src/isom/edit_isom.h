@@ -25,6 +25,13 @@ struct IsomLayout {
 // The two-byte fill value built from the four fill boxes.
 std::string IsomFill(const IsomEditParams& params);
 
+// The ISOM data of layout `from` rebuilt as layout `to`, whole 8-byte entries at a time: new
+// entry (r, j) is old entry (r + rowShift, j + entryShift) where that lies in the old layout and
+// wholly in the data; every other entry is four copies of the two-byte `pattern`.
+std::string MoveIsomEntries(const std::string& data, const IsomLayout& from, const IsomLayout& to,
+                            std::int64_t rowShift, std::int64_t entryShift,
+                            const std::string& pattern);
+
 // Fills, leaves or resizes the ISOM record. `layout` is the layout of isom.Data and becomes
 // the new one after a resize.
 void EditIsom(SectRec& isom, IsomLayout& layout, const IsomEditParams& params);

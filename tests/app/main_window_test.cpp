@@ -44,7 +44,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     for (QAction* action : window.menuBar()->actions()) {
         bar << action->text();
     }
-    EXPECT_EQ(bar, (QStringList{"&File", "&Options...", "&View", "&Window", "&Help"}));
+    EXPECT_EQ(bar, (QStringList{"&File", "&Options...", "&View", "&Map", "&Window", "&Help"}));
+    EXPECT_EQ(window.mnuMResize->text(), "&Resize Map...");
     EXPECT_EQ(window.mnuVPreview->text(), "Terrain &Preview");
     EXPECT_EQ(window.mnuVPreview->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QStringList file;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Runs damaged copies of the real maps through tessary-cli info and save: bytes changed, the
-file cut short, fields of the archive header altered. The program must never die by a signal,
-must exit with 0, 1 or 2, must finish in bounded time, and a save that fails must leave the
-file as it was with nothing beside it.
+"""Runs damaged copies of the real maps through tessary-cli info, save and resize-map: bytes
+changed, the file cut short, fields of the archive header altered. The program must never die by
+a signal, must exit with 0, 1 or 2, must finish in bounded time, and a save or resize that fails
+must leave the file as it was with nothing beside it.
 
   mutated_archives_test.py --cli PATH --maps DIR [--count N] [--seed N]
 """
@@ -104,13 +104,17 @@ def status_text(status):
 
 
 def check_one(cli, folder, label, data, extension):
-    """Runs info and save on one damaged file in a folder of its own."""
+    """Runs info, save and the whole-map resize on one damaged file in a folder of its own."""
     os.makedirs(folder)
     target = os.path.join(folder, "mutated" + extension)
     with open(target, "wb") as f:
         f.write(data)
     statuses, failures, times = [], [], []
-    for name, command in (("info", [cli, "info", target]), ("save", [cli, "save", target])):
+    resize = [cli, "resize-map", target, "--size", "96x96", "--anchor", "centre"]
+    for name, command in (("info", [cli, "info", target]), ("save", [cli, "save", target]),
+                          ("resize-map", resize)):
+        with open(target, "rb") as f:
+            before = f.read()  # a save before may have rewritten it
         status, took = run(command)
         times.append((took, "%s of %s" % (name, label)))
         if status is None:
@@ -120,10 +124,10 @@ def check_one(cli, folder, label, data, extension):
         statuses.append("%s %s" % (name, status_text(status)))
         if status not in (0, 1, 2):
             failures.append("%s: %s ended with %s" % (label, name, status_text(status)))
-        if name == "save" and status != 0:
+        if name != "info" and status != 0:
             with open(target, "rb") as f:
-                if f.read() != data:
-                    failures.append("%s: a failed save changed the file" % label)
+                if f.read() != before:
+                    failures.append("%s: a failed %s changed the file" % (label, name))
         beside = [n for n in os.listdir(folder) if n != os.path.basename(target)]
         if beside:
             failures.append("%s: %s left %s" % (label, name, ", ".join(beside)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,11 @@ namespace tessary::test {
 std::string Section(const std::string& name, const std::string& data);
 // The "DIM " section of a map of that many tiles across and down.
 std::string DimSection(int width, int height);
+
+// A little-endian 16-bit number, as the sections hold positions and tile numbers.
+std::string U16(std::uint32_t value);
+// `length` bytes counting 0, 1, 2, ... (modulo 251), so a misplaced piece shows.
+std::string Numbered(std::size_t length);
 
 // The 32 bytes of an MPQ archive header with the given header size and format version, and
 // every offset and count zero.

@@ -1,0 +1,64 @@
+#include "app/resize_map_command.h"
+
+#include "app/map_window.h"
+#include "app/resize_map_dialog.h"
+#include "isom/map_document.h"
+#include "map_resize/resize_document.h"
+#include "scenario/out_of_memory.h"
+#include "scenario/printable_text.h"
+
+#include <new>
+
+namespace tessary {
+
+namespace {
+
+Status Shown(AppServices& services, QWidget* owner, Status status) {
+    if (!status) {
+        services.messages.Show(owner, PrintableName(status.reason()), MessageIcon::Critical);
+    }
+    return status;
+}
+
+} // namespace
+
+void ShowResizeMap(AppServices& services, QWidget* owner, MapWindow* map) {
+    if (!map) {
+        return;
+    }
+    const MapDocument& doc = map->Document();
+    MapSize from;
+    if (const auto refusal = ResizableSize(doc.Sects(), doc.Caption(), from)) {
+        (void)Shown(services, owner, Status::Fail(refusal->sentence));
+        return;
+    }
+    ResizeMapDialog dialog(doc.Sects(), from, doc.Caption(), map->EditParams(), owner);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Result().ready) {
+        return;
+    }
+    (void)ResizeMapInWindow(services, *map, dialog.Result().request);
+}
+
+Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeRequest& request) {
+    const std::string file = map.Caption();
+    try {
+        // A copy takes the edit, so a refusal or a failed write leaves the window as it was.
+        MapDocument resized(services.fs, services.mpq, file);
+        resized.Sects() = map.Document().Sects();
+        MapResizeReport report;
+        if (const auto refusal = ResizeDocument(resized, request, report)) {
+            return Shown(services, &map, Status::Fail(refusal->sentence));
+        }
+        if (const Status written = resized.WriteSects(file); !written) {
+            return Shown(services, &map, written);
+        }
+    } catch (const std::bad_alloc&) {
+        return Shown(services, &map, NotEnoughMemoryToSave(file));
+    }
+    // As if opened anew: the size boxes, the layout and every view follow the new file.
+    const Status loaded = map.LoadMap();
+    emit map.DocumentChanged();
+    return Shown(services, &map, loaded);
+}
+
+} // namespace tessary

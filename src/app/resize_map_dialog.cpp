@@ -1,0 +1,200 @@
+#include "app/resize_map_dialog.h"
+
+#include "app/local_text.h"
+#include "app/rgba_qimage.h"
+#include "scenario/printable_text.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tessary {
+
+namespace {
+
+// The longest side of each picture, in pixels.
+constexpr int kPictureSide = 256;
+
+// Arrows that point where the old map goes.
+const char* const kAnchorSymbols[kAnchorCount] = {"\u2196", "\u2191", "\u2197", "\u2190", "\u2022",
+                                                  "\u2192", "\u2199", "\u2193", "\u2198"};
+
+QComboBox* SideBox(std::uint32_t current, const char* name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (std::uint32_t side : kOfferedMapSides) {
+        box->addItem(QString::number(side));
+    }
+    box->setEditText(QString::number(current));
+    return box;
+}
+
+QSpinBox* NumberBox(int low, int high, int value, const char* name, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setValue(value);
+    return box;
+}
+
+} // namespace
+
+ResizeMapDialog::ResizeMapDialog(const SectionList& sects, const MapSize& from,
+                                 const std::string& file, const IsomEditParams& fill,
+                                 QWidget* parent)
+    : QDialog(parent), sects_(sects), from_(from), file_(file) {
+    setWindowTitle(QStringLiteral("Resize Map"));
+    setObjectName(QStringLiteral("ResizeMapDialog"));
+    form_.anchor = Anchor::TopLeft;
+    Build(fill);
+    Update();
+}
+
+void ResizeMapDialog::Build(const IsomEditParams& fill) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    auto* sizeGroup = new QGroupBox(QStringLiteral("New size (tiles)"), this);
+    auto* sizeForm = new QFormLayout(sizeGroup);
+    const auto shown = [](std::uint32_t side) { return std::min(side, kMaxMapSide); };
+    widthBox_ = SideBox(shown(from_.width), "NewMapWidth", sizeGroup);
+    heightBox_ = SideBox(shown(from_.height), "NewMapHeight", sizeGroup);
+    sizeForm->addRow(QStringLiteral("&Width:"), widthBox_);
+    sizeForm->addRow(QStringLiteral("&Height:"), heightBox_);
+    sizeForm->addRow(
+        new QLabel(QStringLiteral("Now %1 x %2.").arg(from_.width).arg(from_.height), sizeGroup));
+    top->addWidget(sizeGroup);
+
+    auto* placeGroup = new QGroupBox(QStringLiteral("Where the old map goes"), this);
+    auto* placeLayout = new QHBoxLayout(placeGroup);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (int a = 0; a < kAnchorCount; ++a) {
+        const auto anchor = static_cast<Anchor>(a);
+        auto* button = new QToolButton(placeGroup);
+        button->setObjectName(QStringLiteral("Anchor_") + QString::fromLatin1(AnchorName(anchor)));
+        button->setText(QString::fromUtf8(kAnchorSymbols[a]));
+        button->setToolTip(QString::fromLatin1(AnchorName(anchor)));
+        button->setCheckable(true);
+        button->setFixedSize(28, 28);
+        connect(button, &QToolButton::clicked, this, [this, anchor] { ChooseAnchor(anchor); });
+        grid->addWidget(button, a / 3, a % 3);
+        anchorButtons_[static_cast<std::size_t>(a)] = button;
+    }
+    placeLayout->addLayout(grid);
+    auto* offsetForm = new QFormLayout;
+    offsetXBox_ = NumberBox(-512, 512, 0, "OffsetX", placeGroup);
+    offsetYBox_ = NumberBox(-512, 512, 0, "OffsetY", placeGroup);
+    offsetForm->addRow(QStringLiteral("Offset &X:"), offsetXBox_);
+    offsetForm->addRow(QStringLiteral("Offset &Y:"), offsetYBox_);
+    placeLayout->addLayout(offsetForm);
+    top->addWidget(placeGroup);
+
+    auto* groundGroup = new QGroupBox(QStringLiteral("New ground"), this);
+    auto* groundForm = new QFormLayout(groundGroup);
+    newTileBox_ = NumberBox(0, 65535, 0, "NewTile", groundGroup);
+    groundForm->addRow(QStringLiteral("New &tile:"), newTileBox_);
+    const std::pair<const char*, std::uint32_t> fills[] = {{"Isom Tile Flags", fill.tileFlags},
+                                                           {"Isom Tile", fill.tile},
+                                                           {"Isom Border", fill.border},
+                                                           {"Isom Border Flags", fill.borderFlags}};
+    const char* const fillNames[] = {"FillTileFlags", "FillTile", "FillBorder", "FillBorderFlags"};
+    for (std::size_t i = 0; i < fillBoxes_.size(); ++i) {
+        fillBoxes_[i] = NumberBox(0, 15, static_cast<int>(std::min(fills[i].second, 15u)),
+                                  fillNames[i], groundGroup);
+        groundForm->addRow(QString::fromLatin1(fills[i].first) + QStringLiteral(":"),
+                           fillBoxes_[i]);
+    }
+    top->addWidget(groundGroup);
+
+    pictureLabel_ = new QLabel(this);
+    pictureLabel_->setObjectName(QStringLiteral("ResultPicture"));
+    pictureLabel_->setAlignment(Qt::AlignCenter);
+    pictureLabel_->setMinimumSize(2 * kPictureSide + 40, kPictureSide + 8);
+    layout->addWidget(pictureLabel_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("The tiles (left) and the ISOM terrain (right) "
+                                                "after the resize; the frame shows where the "
+                                                "old map lies."),
+                                 this));
+
+    sentence_ = new QLabel(this);
+    sentence_->setObjectName(QStringLiteral("ResizeSentence"));
+    sentence_->setWordWrap(true);
+    layout->addWidget(sentence_);
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons_);
+
+    connect(widthBox_, &QComboBox::editTextChanged, this, [this] { Update(); });
+    connect(heightBox_, &QComboBox::editTextChanged, this, [this] { Update(); });
+    for (QSpinBox* box : {offsetXBox_, offsetYBox_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            if (!showing_) {
+                form_.anchor.reset(); // a typed offset replaces the anchor
+                Update();
+            }
+        });
+    }
+    for (QSpinBox* box :
+         {newTileBox_, fillBoxes_[0], fillBoxes_[1], fillBoxes_[2], fillBoxes_[3]}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] { Update(); });
+    }
+}
+
+void ResizeMapDialog::ChooseAnchor(Anchor anchor) {
+    form_.anchor = anchor;
+    Update();
+}
+
+void ResizeMapDialog::ShowOffset(const TileOffset& offset) {
+    showing_ = true;
+    offsetXBox_->setValue(offset.dx);
+    offsetYBox_->setValue(offset.dy);
+    for (int a = 0; a < kAnchorCount; ++a) {
+        anchorButtons_[static_cast<std::size_t>(a)]->setChecked(
+            form_.anchor && static_cast<int>(*form_.anchor) == a);
+    }
+    showing_ = false;
+}
+
+void ResizeMapDialog::Update() {
+    form_.widthText = widthBox_->currentText().trimmed().toStdString();
+    form_.heightText = heightBox_->currentText().trimmed().toStdString();
+    form_.offset = {offsetXBox_->value(), offsetYBox_->value()};
+    form_.newTile = static_cast<std::uint16_t>(newTileBox_->value());
+    form_.fill.tileFlags = static_cast<std::uint32_t>(fillBoxes_[0]->value());
+    form_.fill.tile = static_cast<std::uint32_t>(fillBoxes_[1]->value());
+    form_.fill.border = static_cast<std::uint32_t>(fillBoxes_[2]->value());
+    form_.fill.borderFlags = static_cast<std::uint32_t>(fillBoxes_[3]->value());
+
+    result_ = JudgeResizeForm(sects_, from_, form_, file_);
+    ShowOffset(result_.offset);
+    picture_ =
+        RenderResizeResult(sects_, result_, ResizePictureScale(result_.request.size, kPictureSide));
+    pictureLabel_->setPixmap(QPixmap::fromImage(ToQImage(picture_)));
+    if (picture_.IsEmpty()) {
+        pictureLabel_->setText(QStringLiteral("(no picture)"));
+    }
+    sentence_->setText(FromLocal(PrintableName(result_.sentence)));
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(result_.ready);
+}
+
+} // namespace tessary

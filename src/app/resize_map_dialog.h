@@ -1,0 +1,63 @@
+#pragma once
+
+#include "map_resize/resize_form.h"
+#include "scenario/section_list.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QSpinBox;
+class QToolButton;
+
+namespace tessary {
+
+// "Resize Map": the new size, where the old map goes (an anchor or an offset), the new tile and
+// the fill numbers, with a picture of the result and a line of what goes. The rules are those
+// of JudgeResizeForm; the dialog only shows them.
+class ResizeMapDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `sects` (of a map of size `from`, saved as `file`) must outlive the dialog.
+    ResizeMapDialog(const SectionList& sects, const MapSize& from, const std::string& file,
+                    const IsomEditParams& fill, QWidget* parent = nullptr);
+
+    ResizeForm Form() const { return form_; }
+    const ResizeFormResult& Result() const { return result_; }
+    // The picture shown, for tests and screenshots.
+    const RgbaImage& Picture() const { return picture_; }
+
+    // Picks an anchor, as a click on its button does.
+    void ChooseAnchor(Anchor anchor);
+
+private:
+    void Build(const IsomEditParams& fill);
+    // Reads the controls, judges the form and shows the result.
+    void Update();
+    void ShowOffset(const TileOffset& offset);
+
+    const SectionList& sects_;
+    MapSize from_;
+    std::string file_;
+    ResizeForm form_;
+    ResizeFormResult result_;
+    RgbaImage picture_;
+    bool showing_ = false; // the dialog itself is filling the controls
+
+    QComboBox* widthBox_ = nullptr;
+    QComboBox* heightBox_ = nullptr;
+    std::array<QToolButton*, kAnchorCount> anchorButtons_{};
+    QSpinBox* offsetXBox_ = nullptr;
+    QSpinBox* offsetYBox_ = nullptr;
+    QSpinBox* newTileBox_ = nullptr;
+    std::array<QSpinBox*, 4> fillBoxes_{}; // tile flags, tile, border, border flags
+    QLabel* pictureLabel_ = nullptr;
+    QLabel* sentence_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+};
+
+} // namespace tessary

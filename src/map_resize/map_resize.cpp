@@ -1,0 +1,398 @@
+#include "map_resize/map_resize.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tessary {
+
+namespace {
+
+constexpr std::int64_t kPixelsPerTile = 32;
+
+// The sections a whole-map resize rewrites; a map where one of them appears twice cannot be
+// resized, since nothing says which one the game reads.
+enum Rewritten { kDim, kMtxm, kTile, kMask, kIsom, kUnit, kThg2, kDd2, kMrgn, kRewrittenCount };
+constexpr std::array<const char*, kRewrittenCount> kNames = {"DIM ", "MTXM", "TILE", "MASK", "ISOM",
+                                                             "UNIT", "THG2", "DD2 ", "MRGN"};
+
+// Records with a pixel position: their length and where x and y (16 bits each) stand.
+struct PlacedRecords {
+    Rewritten section;
+    std::size_t recordBytes;
+    std::size_t xAt, yAt;
+};
+constexpr PlacedRecords kUnits{kUnit, 36, 4, 6};
+constexpr PlacedRecords kSprites{kThg2, 10, 2, 4};
+constexpr PlacedRecords kDoodads{kDd2, 8, 2, 4};
+constexpr std::size_t kLocationBytes = 20;
+constexpr std::size_t kAnywhereIndex = 63;
+
+constexpr std::uint16_t kStartLocationUnit = 214;
+constexpr std::size_t kUnitTypeAt = 8;
+constexpr std::size_t kUnitOwnerAt = 16;
+
+const char* const kProtected = "; Tessary does not resize protected maps.";
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string CannotResize(const std::string& file) {
+    return "Cannot resize " + Quoted(file) + ": ";
+}
+
+std::string SizeText(const MapSize& size) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+ResizeRefusal BadMap(const std::string& file, const std::string& reason) {
+    return {ResizeRefusal::Kind::BadMap, CannotResize(file) + reason};
+}
+
+std::uint32_t ReadU16(const char* at) {
+    return static_cast<unsigned char>(at[0]) | static_cast<unsigned char>(at[1]) << 8;
+}
+
+void WriteU16(char* at, std::uint32_t value) {
+    at[0] = static_cast<char>(value & 0xFF);
+    at[1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::uint32_t ReadU32(const char* at) {
+    return ReadU16(at) | ReadU16(at + 2) << 16;
+}
+
+void WriteU32(char* at, std::uint32_t value) {
+    WriteU16(at, value & 0xFFFF);
+    WriteU16(at + 2, value >> 16);
+}
+
+// The slot of each rewritten section (0 when absent), once the map is known to be resizable.
+struct SectionSlots {
+    std::array<std::int32_t, kRewrittenCount> slot{};
+};
+
+std::optional<ResizeRefusal> FindRewritten(const SectionList& sects, const std::string& file,
+                                           SectionSlots& found) {
+    std::array<std::uint64_t, kRewrittenCount> counts{};
+    for (std::int32_t i = 1; i < sects.SlotCount(); ++i) {
+        const SectView view = sects.Slot(i);
+        for (std::size_t n = 0; n < kNames.size(); ++n) {
+            if (view.ID != kNames[n]) {
+                continue;
+            }
+            if (view.Size < 0) {
+                return BadMap(file, "its " + Quoted(kNames[n]) +
+                                        " section has a negative length, as protected maps "
+                                        "have" +
+                                        kProtected);
+            }
+            if (counts[n]++ == 0) {
+                found.slot[n] = i;
+            }
+        }
+    }
+    for (std::size_t n = 0; n < kNames.size(); ++n) {
+        if (counts[n] > 1) {
+            return BadMap(file, "it has " + std::to_string(counts[n]) + " " + Quoted(kNames[n]) +
+                                    " sections, as protected maps have" + kProtected);
+        }
+    }
+    if (found.slot[kDim] == 0) {
+        return BadMap(file, "it has no \"DIM \" section, so its size is unknown.");
+    }
+    if (found.slot[kMtxm] == 0) {
+        return BadMap(file, "it has no \"MTXM\" section, so it has no tiles to move.");
+    }
+    return std::nullopt;
+}
+
+// Every rewritten section but "DIM " and ISOM must be whole: their bytes are moved as a grid
+// or as records, so a piece of one would be misread.
+std::optional<ResizeRefusal> CheckWhole(const SectionList& sects, const SectionSlots& slots,
+                                        const std::string& file, const MapSize& size) {
+    const std::uint64_t tiles = static_cast<std::uint64_t>(size.width) * size.height;
+    const std::array<std::pair<Rewritten, std::uint64_t>, 3> grids = {
+        {{kMtxm, tiles * 2}, {kTile, tiles * 2}, {kMask, tiles}}};
+    const std::array<std::pair<Rewritten, std::size_t>, 4> records = {
+        {{kUnit, kUnits.recordBytes},
+         {kThg2, kSprites.recordBytes},
+         {kDd2, kDoodads.recordBytes},
+         {kMrgn, kLocationBytes}}};
+    for (Rewritten n : {kMtxm, kTile, kMask, kUnit, kThg2, kDd2, kMrgn}) {
+        if (slots.slot[n] == 0) {
+            continue;
+        }
+        const SectView view = sects.Slot(slots.slot[n]);
+        if (view.Data.size() != static_cast<std::size_t>(view.Size)) {
+            return BadMap(file, "its " + Quoted(kNames[n]) + " section is cut off (" +
+                                    std::to_string(view.Data.size()) + " of " +
+                                    std::to_string(view.Size) + " bytes are in the file).");
+        }
+    }
+    for (const auto& [n, expected] : grids) {
+        const std::size_t length = sects.Slot(slots.slot[n]).Data.size();
+        if (slots.slot[n] != 0 && length != expected) {
+            return BadMap(file, "its " + Quoted(kNames[n]) + " section has " +
+                                    std::to_string(length) + " bytes where its size of " +
+                                    SizeText(size) + " tiles needs " + std::to_string(expected) +
+                                    ".");
+        }
+    }
+    for (const auto& [n, recordBytes] : records) {
+        const std::size_t length = sects.Slot(slots.slot[n]).Data.size();
+        if (slots.slot[n] != 0 && length % recordBytes != 0) {
+            return BadMap(file, "its " + Quoted(kNames[n]) + " section has " +
+                                    std::to_string(length) + " bytes, not a whole number of " +
+                                    std::to_string(recordBytes) + "-byte records.");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ResizeRefusal> ReadResizable(const SectionList& sects, const std::string& file,
+                                           SectionSlots& slots, MapSize& size) {
+    if (auto refusal = FindRewritten(sects, file, slots)) {
+        return refusal;
+    }
+    const std::string_view dim = sects.Slot(slots.slot[kDim]).Data;
+    if (dim.size() < 4) {
+        return BadMap(file, "its \"DIM \" section is too short to hold a size (" +
+                                std::to_string(dim.size()) + " bytes).");
+    }
+    size = {ReadU16(dim.data()), ReadU16(dim.data() + 2)};
+    return CheckWhole(sects, slots, file, size);
+}
+
+// A grid of cells (tiles) row by row: kept cells moved, new ones `cell`.
+std::string MoveGrid(std::string_view data, const MapSize& from, const MapSize& to,
+                     const TileOffset& offset, const std::string& cell) {
+    const std::size_t cellBytes = cell.size();
+    std::string fillRow;
+    fillRow.reserve(to.width * cellBytes);
+    for (std::uint32_t x = 0; x < to.width; ++x) {
+        fillRow += cell;
+    }
+    const std::int64_t firstX = std::clamp<std::int64_t>(offset.dx, 0, to.width);
+    const std::int64_t endX =
+        std::clamp<std::int64_t>(from.width + std::int64_t{offset.dx}, firstX, to.width);
+    std::string out;
+    out.reserve(fillRow.size() * to.height);
+    for (std::uint32_t y = 0; y < to.height; ++y) {
+        const std::int64_t sourceY = static_cast<std::int64_t>(y) - offset.dy;
+        if (sourceY < 0 || sourceY >= from.height || endX == firstX) {
+            out += fillRow;
+            continue;
+        }
+        const std::size_t source = (static_cast<std::size_t>(sourceY) * from.width +
+                                    static_cast<std::size_t>(firstX - offset.dx)) *
+                                   cellBytes;
+        out.append(fillRow, 0, static_cast<std::size_t>(firstX) * cellBytes);
+        out.append(data.substr(source, static_cast<std::size_t>(endX - firstX) * cellBytes));
+        out.append(fillRow, 0, static_cast<std::size_t>(to.width - endX) * cellBytes);
+    }
+    return out;
+}
+
+// Records with a pixel position, each moved by the offset; those that land outside the new
+// map are left out, the others keep their order and every other byte.
+template <typename OnRemoved>
+std::string MoveRecords(std::string_view data, const PlacedRecords& kind, const MapSize& to,
+                        const TileOffset& offset, RecordCount& count, OnRemoved onRemoved) {
+    const std::int64_t shiftX = kPixelsPerTile * offset.dx;
+    const std::int64_t shiftY = kPixelsPerTile * offset.dy;
+    const std::int64_t limitX = kPixelsPerTile * to.width;
+    const std::int64_t limitY = kPixelsPerTile * to.height;
+    std::string out;
+    out.reserve(data.size());
+    for (std::size_t at = 0; at + kind.recordBytes <= data.size(); at += kind.recordBytes) {
+        const char* record = data.data() + at;
+        const std::int64_t x = ReadU16(record + kind.xAt) + shiftX;
+        const std::int64_t y = ReadU16(record + kind.yAt) + shiftY;
+        if (x < 0 || x >= limitX || y < 0 || y >= limitY) {
+            ++count.removed;
+            onRemoved(record);
+            continue;
+        }
+        ++count.kept;
+        const std::size_t start = out.size();
+        out.append(record, kind.recordBytes);
+        WriteU16(out.data() + start + kind.xAt, static_cast<std::uint32_t>(x));
+        WriteU16(out.data() + start + kind.yAt, static_cast<std::uint32_t>(y));
+    }
+    return out;
+}
+
+std::string MoveLocations(std::string_view data, const MapSize& to, const TileOffset& offset,
+                          MapResizeReport& report) {
+    const std::array<std::int64_t, 2> shift = {kPixelsPerTile * offset.dx,
+                                               kPixelsPerTile * offset.dy};
+    const std::array<std::int64_t, 2> limit = {kPixelsPerTile * to.width,
+                                               kPixelsPerTile * to.height};
+    const bool moves = offset.dx != 0 || offset.dy != 0;
+    std::string out(data);
+    for (std::size_t index = 0; (index + 1) * kLocationBytes <= out.size(); ++index) {
+        char* record = out.data() + index * kLocationBytes;
+        if (std::all_of(record, record + kLocationBytes, [](char c) { return c == 0; })) {
+            continue; // an unused slot
+        }
+        if (index == kAnywhereIndex) {
+            // "Anywhere" is the whole map, whatever its size.
+            WriteU32(record, 0);
+            WriteU32(record + 4, 0);
+            WriteU32(record + 8, static_cast<std::uint32_t>(limit[0]));
+            WriteU32(record + 12, static_cast<std::uint32_t>(limit[1]));
+            continue;
+        }
+        bool cut = false;
+        for (std::size_t c = 0; c < 4; ++c) { // left, top, right, bottom
+            const std::size_t axis = c % 2;
+            const std::int64_t moved = ReadU32(record + 4 * c) + shift[axis];
+            const std::int64_t clamped = std::clamp<std::int64_t>(moved, 0, limit[axis]);
+            cut = cut || clamped != moved;
+            WriteU32(record + 4 * c, static_cast<std::uint32_t>(clamped));
+        }
+        report.locationsMoved += moves ? 1 : 0;
+        report.locationsCut += cut ? 1 : 0;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string TileBytes(std::uint16_t tile) {
+    std::string bytes(2, '\0');
+    WriteU16(bytes.data(), tile);
+    return bytes;
+}
+
+std::optional<ResizeRefusal> CheckResizeRequest(const MapResizeRequest& request,
+                                                const std::string& file) {
+    const MapSize& size = request.size;
+    if (size.width < 1 || size.width > kMaxMapSide || size.height < 1 ||
+        size.height > kMaxMapSide) {
+        return ResizeRefusal{ResizeRefusal::Kind::BadRequest,
+                             "Cannot resize " + Quoted(file) + " to " + SizeText(size) +
+                                 ": each side must be from 1 to 256 tiles."};
+    }
+    if (!IsDiamondOffset(request.offset)) {
+        const std::vector<TileOffset> nearest = NearestDiamondOffsets(request.offset);
+        std::string names;
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            names += (i == 0                    ? ""
+                      : i + 1 == nearest.size() ? " and "
+                                                : ", ") +
+                     OffsetText(nearest[i]);
+        }
+        return ResizeRefusal{
+            ResizeRefusal::Kind::BadRequest,
+            "Cannot resize " + Quoted(file) + " with the offset " + OffsetText(request.offset) +
+                ": the terrain moves only by whole diamonds (DX even, and DX/2 + DY even); " +
+                (nearest.size() == 1 ? "the nearest allowed offset is "
+                                     : "the nearest allowed offsets are ") +
+                names + "."};
+    }
+    return std::nullopt;
+}
+
+std::optional<ResizeRefusal> ResizableSize(const SectionList& sects, const std::string& file,
+                                           MapSize& size) {
+    SectionSlots slots;
+    return ReadResizable(sects, file, slots, size);
+}
+
+std::optional<ResizeRefusal> PlanMapResize(const SectionList& sects,
+                                           const MapResizeRequest& request, const std::string& file,
+                                           ResizedSections& planned) {
+    if (auto refusal = CheckResizeRequest(request, file)) {
+        return refusal;
+    }
+    SectionSlots slots;
+    MapSize from;
+    if (auto refusal = ReadResizable(sects, file, slots, from)) {
+        return refusal;
+    }
+    const MapSize& to = request.size;
+    const TileOffset& offset = request.offset;
+    if (TilesKept(from, to, offset) == 0) {
+        return ResizeRefusal{ResizeRefusal::Kind::BadRequest,
+                             "Cannot resize " + Quoted(file) + " from " + SizeText(from) + " to " +
+                                 SizeText(to) + " with the offset " + OffsetText(offset) +
+                                 ": nothing of the old map would be left."};
+    }
+
+    ResizedSections result;
+    MapResizeReport& report = result.report;
+    report.from = from;
+    report.to = to;
+    report.offset = offset;
+    const auto data = [&](Rewritten n) { return sects.Slot(slots.slot[n]).Data; };
+    const auto replace = [&](Rewritten n, std::string bytes) {
+        if (slots.slot[n] != 0) {
+            result.replacements.push_back({slots.slot[n], std::move(bytes), n == kDim});
+        }
+    };
+
+    std::string dim(data(kDim));
+    WriteU16(dim.data(), to.width);
+    WriteU16(dim.data() + 2, to.height);
+    replace(kDim, std::move(dim));
+
+    const std::string tile = TileBytes(request.newTile);
+    for (Rewritten n : {kMtxm, kTile}) {
+        if (slots.slot[n] != 0) {
+            replace(n, MoveGrid(data(n), from, to, offset, tile));
+        }
+    }
+    if (slots.slot[kMask] != 0) {
+        replace(kMask, MoveGrid(data(kMask), from, to, offset, std::string(1, '\xFF')));
+    }
+    if (slots.slot[kIsom] != 0) {
+        report.hasIsom = true;
+        replace(kIsom, MoveIsomEntries(std::string(data(kIsom)), {from.width, from.height},
+                                       {to.width, to.height}, -std::int64_t{offset.dy},
+                                       -std::int64_t{offset.dx / 2}, IsomFill(request.fill)));
+    }
+    if (slots.slot[kUnit] != 0) {
+        replace(kUnit,
+                MoveRecords(data(kUnit), kUnits, to, offset, report.units, [&](const char* unit) {
+                    if (ReadU16(unit + kUnitTypeAt) == kStartLocationUnit) {
+                        report.removedStartLocations.push_back(
+                            static_cast<unsigned char>(unit[kUnitOwnerAt]) + 1u);
+                    }
+                }));
+    }
+    const auto ignore = [](const char*) {};
+    if (slots.slot[kThg2] != 0) {
+        replace(kThg2, MoveRecords(data(kThg2), kSprites, to, offset, report.sprites, ignore));
+    }
+    if (slots.slot[kDd2] != 0) {
+        replace(kDd2, MoveRecords(data(kDd2), kDoodads, to, offset, report.doodads, ignore));
+    }
+    if (slots.slot[kMrgn] != 0) {
+        replace(kMrgn, MoveLocations(data(kMrgn), to, offset, report));
+    }
+    std::sort(report.removedStartLocations.begin(), report.removedStartLocations.end());
+    planned = std::move(result);
+    return std::nullopt;
+}
+
+void ApplyMapResize(SectionList& sects, ResizedSections& planned) {
+    // Every section gets its own record first, so running out of memory changes nothing.
+    std::vector<SectRec*> records;
+    records.reserve(planned.replacements.size());
+    for (const ResizedSections::Replacement& replacement : planned.replacements) {
+        records.push_back(&sects.Slot(replacement.slot));
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ResizedSections::Replacement& replacement = planned.replacements[i];
+        if (!replacement.keepsSize) {
+            records[i]->Size = static_cast<std::int32_t>(replacement.data.size());
+        }
+        records[i]->Data = std::move(replacement.data);
+    }
+    planned.replacements.clear();
+}
+
+} // namespace tessary

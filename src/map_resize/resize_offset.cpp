@@ -1,0 +1,130 @@
+#include "map_resize/resize_offset.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace tessary {
+
+namespace {
+
+constexpr std::array<const char*, kAnchorCount> kAnchorNames = {
+    "top-left", "top",         "top-right", "left",        "centre",
+    "right",    "bottom-left", "bottom",    "bottom-right"};
+
+std::int64_t Squared(std::int64_t value) {
+    return value * value;
+}
+
+// The ideal offset along one axis: column (or row) 0, 1 or 2 of the anchor grid.
+std::int64_t IdealAlong(int place, std::uint32_t oldLength, std::uint32_t newLength) {
+    const std::int64_t growth = static_cast<std::int64_t>(newLength) - oldLength;
+    if (place == 0) {
+        return 0;
+    }
+    if (place == 2) {
+        return growth;
+    }
+    // Half the growth, rounded down (towards minus infinity for a shrink).
+    return growth >= 0 ? growth / 2 : -((-growth + 1) / 2);
+}
+
+std::uint64_t KeptAlong(std::uint32_t oldLength, std::uint32_t newLength, std::int64_t shift) {
+    const std::int64_t first = std::max<std::int64_t>(0, shift);
+    const std::int64_t last = std::min<std::int64_t>(newLength, oldLength + shift);
+    return last > first ? static_cast<std::uint64_t>(last - first) : 0;
+}
+
+} // namespace
+
+std::string OffsetText(const TileOffset& offset) {
+    return std::to_string(offset.dx) + "," + std::to_string(offset.dy);
+}
+
+bool IsDiamondOffset(const TileOffset& offset) {
+    // The remainders of negative numbers are negative in C++, so test for zero only.
+    return offset.dx % 2 == 0 && (offset.dx / 2 + std::int64_t{offset.dy}) % 2 == 0;
+}
+
+std::vector<TileOffset> NearestDiamondOffsets(const TileOffset& offset) {
+    if (IsDiamondOffset(offset)) {
+        return {offset};
+    }
+    // Every point lies within two tiles of an allowed offset on each axis.
+    std::vector<TileOffset> nearest;
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t dy = -2; dy <= 2; ++dy) {
+        for (std::int64_t dx = -2; dx <= 2; ++dx) {
+            const TileOffset candidate{static_cast<std::int32_t>(offset.dx + dx),
+                                       static_cast<std::int32_t>(offset.dy + dy)};
+            if (!IsDiamondOffset(candidate)) {
+                continue;
+            }
+            const std::int64_t distance = Squared(dx) + Squared(dy);
+            if (distance < best) {
+                best = distance;
+                nearest.clear();
+            }
+            if (distance == best) {
+                nearest.push_back(candidate);
+            }
+        }
+    }
+    return nearest;
+}
+
+const char* AnchorName(Anchor anchor) {
+    return kAnchorNames[static_cast<std::size_t>(anchor)];
+}
+
+std::optional<Anchor> AnchorNamed(const std::string& name) {
+    if (name == "center") {
+        return Anchor::Centre;
+    }
+    for (std::size_t i = 0; i < kAnchorNames.size(); ++i) {
+        if (name == kAnchorNames[i]) {
+            return static_cast<Anchor>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint64_t TilesKept(const MapSize& from, const MapSize& to, const TileOffset& offset) {
+    return KeptAlong(from.width, to.width, offset.dx) *
+           KeptAlong(from.height, to.height, offset.dy);
+}
+
+TileOffset AnchorOffset(Anchor anchor, const MapSize& from, const MapSize& to) {
+    const int index = static_cast<int>(anchor);
+    const std::int64_t idealX = IdealAlong(index % 3, from.width, to.width);
+    const std::int64_t idealY = IdealAlong(index / 3, from.height, to.height);
+    // The nearest allowed offset within one tile each way; of equally near ones the one that
+    // keeps most of the old map, then the first in reading order. One always exists: an even
+    // dx lies within a tile of any number, and either parity of dy within a tile of any other.
+    TileOffset chosen{};
+    bool found = false;
+    std::int64_t bestDistance = 0;
+    std::uint64_t bestKept = 0;
+    for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            const TileOffset candidate{static_cast<std::int32_t>(idealX + dx),
+                                       static_cast<std::int32_t>(idealY + dy)};
+            if (!IsDiamondOffset(candidate)) {
+                continue;
+            }
+            const std::int64_t distance = Squared(dx) + Squared(dy);
+            const std::uint64_t kept = TilesKept(from, to, candidate);
+            if (!found || distance < bestDistance ||
+                (distance == bestDistance && kept > bestKept)) {
+                chosen = candidate;
+                bestDistance = distance;
+                bestKept = kept;
+                found = true;
+            }
+        }
+    }
+    return chosen;
+}
+
+} // namespace tessary

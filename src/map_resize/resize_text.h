@@ -1,0 +1,26 @@
+#pragma once
+
+#include "map_resize/map_resize.h"
+
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+// "192 x 192"
+std::string MapSizeText(const MapSize& size);
+
+// "3 (start locations of players 1 and 4)": the removed units, with the start locations among
+// them.
+std::string RemovedUnitsText(const MapResizeReport& report);
+
+// What a resize does, one line each: the size and offset, the units, sprites and doodads kept
+// and removed, the locations moved and cut. The command line prints them; the window shows the
+// same words.
+std::vector<std::string> ResizeReportLines(const MapResizeReport& report);
+
+// One sentence of what the resize will take away: "Nothing will be removed or cut." or which
+// units, sprites and doodads go and how many locations are cut.
+std::string RemovalSentence(const MapResizeReport& report);
+
+} // namespace tessary

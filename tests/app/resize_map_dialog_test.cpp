@@ -1,0 +1,165 @@
+#include "app/resize_map_dialog.h"
+
+#include "app/main_window.h"
+#include "app/map_window.h"
+#include "app/number_box.h"
+#include "app/resize_map_command.h"
+#include "app_fakes.h"
+#include "kit/scenario_bytes.h"
+#include "kit/temp_dir.h"
+#include "scenario/byte_codec.h"
+#include "support/run_program.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace tessary {
+namespace {
+
+using test::Child;
+using test::DimSection;
+using test::Numbered;
+using test::Section;
+using test::U16;
+
+// A 16 x 8 map with terrain, tiles and a unit near the right edge.
+const std::string kMap =
+    Section("VER ", U16(205)) + DimSection(16, 8) + Section("ISOM", Numbered(9 * 8 * 9)) +
+    Section("MTXM", Numbered(16 * 8 * 2)) +
+    Section("UNIT", std::string(4, '\x01') + U16(500) + U16(100) + U16(1) + std::string(26, '\0'));
+
+class ResizeMapDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("map.chk");
+        test::WriteFileBytes(path, kMap);
+        map = window.OpenFile(path);
+        ASSERT_NE(map, nullptr);
+    }
+
+    static void Type(QComboBox* box, const char* text) {
+        box->setEditText(QString::fromLatin1(text));
+    }
+
+    test::TempDir dir;
+    test::TestServices t;
+    MainWindow window{t.services};
+    std::string path;
+    MapWindow* map = nullptr;
+};
+
+TEST_F(ResizeMapDialogTest, AnAnchorFillsTheOffsetAndATypedOffsetClearsIt) {
+    ResizeMapDialog dialog(map->Document().Sects(), {16, 8}, path, map->EditParams());
+    auto* width = Child<QComboBox>(dialog, "NewMapWidth");
+    auto* height = Child<QComboBox>(dialog, "NewMapHeight");
+    auto* offsetX = Child<QSpinBox>(dialog, "OffsetX");
+    auto* offsetY = Child<QSpinBox>(dialog, "OffsetY");
+    auto* centre = Child<QToolButton>(dialog, "Anchor_centre");
+    auto* topLeft = Child<QToolButton>(dialog, "Anchor_top-left");
+    QStringList offered;
+    for (int i = 0; i < width->count(); ++i) {
+        offered << width->itemText(i);
+    }
+    EXPECT_EQ(offered, (QStringList{"64", "96", "128", "192", "256"}));
+    EXPECT_EQ(width->currentText(), "16");
+    EXPECT_TRUE(topLeft->isChecked());
+
+    Type(width, "24");
+    Type(height, "12");
+    centre->click();
+    EXPECT_TRUE(centre->isChecked());
+    EXPECT_FALSE(topLeft->isChecked());
+    EXPECT_EQ(offsetX->value(), 4); // ideal 4, 2: 2 + 2 is even
+    EXPECT_EQ(offsetY->value(), 2);
+    EXPECT_TRUE(dialog.Result().ready);
+
+    offsetX->setValue(6); // 3 + 2 is odd: refused, with the nearest allowed offsets
+    EXPECT_FALSE(centre->isChecked());
+    EXPECT_FALSE(dialog.Form().anchor.has_value());
+    EXPECT_FALSE(dialog.Result().ready);
+    EXPECT_FALSE(Child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_NE(Child<QLabel>(dialog, "ResizeSentence")->text().indexOf("6,1 and 6,3"), -1)
+        << Child<QLabel>(dialog, "ResizeSentence")->text().toStdString();
+}
+
+TEST_F(ResizeMapDialogTest, TheLineSaysWhatGoesAndBadSizesAreNamed) {
+    ResizeMapDialog dialog(map->Document().Sects(), {16, 8}, path, map->EditParams());
+    auto* width = Child<QComboBox>(dialog, "NewMapWidth");
+    auto* sentence = Child<QLabel>(dialog, "ResizeSentence");
+    EXPECT_EQ(sentence->text(), "Nothing will be removed or cut.");
+    EXPECT_FALSE(dialog.Picture().IsEmpty());
+    Type(width, "8");
+    EXPECT_EQ(sentence->text(), "Will remove 1 unit outside the new map.");
+    for (const char* bad : {"0", "257", "", "12a"}) {
+        Type(width, bad);
+        EXPECT_EQ(sentence->text(), "The width must be a whole number from 1 to 256.") << bad;
+        EXPECT_FALSE(dialog.Result().ready);
+        EXPECT_TRUE(dialog.Picture().IsEmpty());
+    }
+}
+
+TEST_F(ResizeMapDialogTest, OkSavesTheSameBytesAsTheCommandLineAndReopensTheMap) {
+    // The fill numbers start from the map window's boxes.
+    Child<NumberBox>(*map, "iTile")->setText("3");
+    ResizeMapDialog dialog(map->Document().Sects(), {16, 8}, path, map->EditParams());
+    EXPECT_EQ(Child<QSpinBox>(dialog, "FillTile")->value(), 3);
+    Type(Child<QComboBox>(dialog, "NewMapWidth"), "20");
+    Type(Child<QComboBox>(dialog, "NewMapHeight"), "10");
+    dialog.ChooseAnchor(Anchor::BottomRight);
+    Child<QSpinBox>(dialog, "NewTile")->setValue(77);
+    ASSERT_TRUE(dialog.Result().ready);
+    ASSERT_TRUE(ResizeMapInWindow(t.services, *map, dialog.Result().request).ok());
+    EXPECT_TRUE(t.messages.shown.empty());
+
+    const std::string copy = dir.file("copy.chk");
+    test::WriteFileBytes(copy, kMap);
+    const auto run =
+        test::RunProgram("tessary-cli", {"resize-map", copy, "--size", "20x10", "--anchor",
+                                         "bottom-right", "--new-tile", "77", "--tile", "3"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(test::ReadFileBytes(path), test::ReadFileBytes(copy));
+    // As if opened anew: the boxes show the new size.
+    EXPECT_EQ(map->Document().MapWid, 20);
+    EXPECT_EQ(Child<NumberBox>(*map, "NewWid")->text(), "20");
+}
+
+TEST_F(ResizeMapDialogTest, ProtectedMapsAreRefusedBeforeTheDialogAndAFailedSaveChangesNothing) {
+    const std::string stacked = dir.file("protected.chk");
+    const std::string chunk =
+        DimSection(16, 8) + Section("MTXM", Numbered(256)) + Section("MTXM", Numbered(256));
+    test::WriteFileBytes(stacked, chunk);
+    MapWindow* protectedMap = window.OpenFile(stacked);
+    ASSERT_NE(protectedMap, nullptr);
+    ShowResizeMap(t.services, &window, protectedMap); // no dialog: the reason instead
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("does not resize protected maps"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(stacked), chunk);
+
+    // A file that cannot be replaced (its folder is gone) is reported; the window keeps its map.
+    MapResizeRequest request;
+    request.size = {32, 32};
+    map->SetCaption(dir.file("gone/map.chk"));
+    EXPECT_FALSE(ResizeMapInWindow(t.services, *map, request).ok());
+    EXPECT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_EQ(map->Document().MapWid, 16);
+    EXPECT_EQ(test::ReadFileBytes(path), kMap);
+}
+
+TEST_F(ResizeMapDialogTest, TheMenuItemAnswersOnlyWithAMapOpen) {
+    emit window.mnuMap->aboutToShow();
+    EXPECT_TRUE(window.mnuMResize->isEnabled());
+    map->parentWidget()->close();
+    QCoreApplication::processEvents();
+    emit window.mnuMap->aboutToShow();
+    EXPECT_FALSE(window.mnuMResize->isEnabled());
+}
+
+} // namespace
+} // namespace tessary
