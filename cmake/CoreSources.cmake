@@ -21,6 +21,7 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/edit_preview.cpp
     ${TESSARY_SRC_DIR}/terrain_view/isom_picture.cpp
     ${TESSARY_SRC_DIR}/terrain_view/map_terrain.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/picture_file.cpp
     ${TESSARY_SRC_DIR}/terrain_view/terrain_palette.cpp
     ${TESSARY_SRC_DIR}/terrain_view/terrain_pictures.cpp
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
