@@ -30,12 +30,15 @@ set(TESSARY_MAP_CHECK_SOURCES
     ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
 
 set(TESSARY_SETTINGS_SOURCES
+    ${TESSARY_SRC_DIR}/settings/game_maps_folder.cpp
     ${TESSARY_SRC_DIR}/settings/recent_files.cpp
     ${TESSARY_SRC_DIR}/settings/reg_access.cpp
     ${TESSARY_SRC_DIR}/settings/reg_document.cpp
     ${TESSARY_SRC_DIR}/settings/reg_root_names.cpp
     ${TESSARY_SRC_DIR}/settings/regedit_text.cpp
-    ${TESSARY_SRC_DIR}/settings/startup_settings.cpp)
+    ${TESSARY_SRC_DIR}/settings/startup_settings.cpp
+    ${TESSARY_SRC_DIR}/settings/wine_paths.cpp
+    ${TESSARY_SRC_DIR}/settings/wine_registry_text.cpp)
 
 set(TESSARY_FORMS_SOURCES
     ${TESSARY_SRC_DIR}/forms/archive_readiness.cpp

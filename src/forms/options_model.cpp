@@ -2,12 +2,13 @@
 
 #include "interfaces/path_text.h"
 #include "scenario/byte_codec.h"
+#include "settings/game_maps_folder.h"
 #include "settings/reg_access.h"
 
 namespace tessary {
 
 OptionsModel::OptionsModel(Registry& registry, ProcessEnvironment& environment,
-                           const FileSystem& fileSystem)
+                           FileSystem& fileSystem)
     : registry_(registry), environment_(environment), fileSystem_(fileSystem) {}
 
 std::string OptionsModel::FolderTextFor(StartupPathKind kind) const {
@@ -21,7 +22,7 @@ std::string OptionsModel::FolderTextFor(StartupPathKind kind) const {
     case StarCraftMapsFolder:
         break;
     }
-    return GameMapsFolder(registry_);
+    return FindGameMapsFolder(registry_, environment_, fileSystem_).folder;
 }
 
 void OptionsModel::Load(std::string& dialogFileName) {

@@ -19,7 +19,7 @@ inline constexpr const char* kFindCaldrunFilter = "Caldrun.exe|*.exe|All Files (
 // earlier name is given back when the dialog goes.
 class OptionsModel {
 public:
-    OptionsModel(Registry& registry, ProcessEnvironment& environment, const FileSystem& fileSystem);
+    OptionsModel(Registry& registry, ProcessEnvironment& environment, FileSystem& fileSystem);
 
     // Loading: keeps `dialogFileName` to give back later, puts the stored editor path into it,
     // and selects the stored kind with its folder text.
@@ -47,7 +47,7 @@ private:
 
     Registry& registry_;
     ProcessEnvironment& environment_;
-    const FileSystem& fileSystem_;
+    FileSystem& fileSystem_;
     std::string oldFileName_;
     StartupPathKind selected_ = StarCraftMapsFolder;
     std::string folderText_;
