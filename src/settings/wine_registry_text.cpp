@@ -1,29 +1,13 @@
 #include "settings/wine_registry_text.h"
 
+#include "settings/utf8_text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace tessary {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Wine's escapes give UTF-16 code units; a pair of surrogates is one character, a lone one
 // stands for a character that cannot be shown.
@@ -36,7 +20,7 @@ public:
 
     void Unit(char32_t unit) {
         if (high_ != 0 && unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(out_, 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00));
+            AppendUtf8(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00), out_);
             high_ = 0;
             return;
         }
@@ -44,9 +28,9 @@ public:
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             high_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(out_, 0xFFFD);
+            AppendUtf8(0xFFFD, out_);
         } else {
-            AppendUtf8(out_, unit);
+            AppendUtf8(unit, out_);
         }
     }
     // A byte of the file itself that is no escape: kept as it is, so UTF-8 stays UTF-8.
@@ -58,7 +42,7 @@ public:
 private:
     void Flush() {
         if (high_ != 0) {
-            AppendUtf8(out_, 0xFFFD);
+            AppendUtf8(0xFFFD, out_);
             high_ = 0;
         }
     }
