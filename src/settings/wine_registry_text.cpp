@@ -137,14 +137,90 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// The string of a value line ("name"="text" or "name"=str(2):"text") when it is `valueName`.
-std::optional<std::string> StringOfValueLine(std::string_view line, std::string_view valueName) {
+// The lines of a file, without their line ends.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& line) {
+        if (start_ >= text_.size()) {
+            return false;
+        }
+        std::size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        line = text_.substr(start_, end - start_);
+        start_ = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+};
+
+// The bytes of "hex(N):" data ("43,00,3a,00,\" continued on the next lines while a line ends
+// in a backslash); nullopt for anything else.
+std::optional<std::string> HexBytes(std::string_view data, Lines& lines) {
+    std::string bytes;
+    for (;;) {
+        bool continues = false;
+        for (std::size_t i = 0; i < data.size();) {
+            const char c = data[i];
+            if (c == ' ' || c == '\t' || c == ',') {
+                ++i;
+            } else if (c == '\\' && i + 1 == data.size()) {
+                continues = true;
+                ++i;
+            } else if (i + 1 < data.size() && HexDigit(c) >= 0 && HexDigit(data[i + 1]) >= 0) {
+                bytes += static_cast<char>(HexDigit(c) * 16 + HexDigit(data[i + 1]));
+                i += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!continues) {
+            return bytes;
+        }
+        if (!lines.Next(data)) {
+            return std::nullopt;
+        }
+    }
+}
+
+// A string kept as UTF-16LE bytes, up to its first zero character.
+std::string TextOfUtf16Bytes(const std::string& bytes) {
+    std::string out;
+    Utf16Sink sink(out);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = static_cast<unsigned char>(bytes[i]) |
+                              static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (unit == 0) {
+            break;
+        }
+        sink.Unit(unit);
+    }
+    return out;
+}
+
+// The string of a value line when it is `valueName`: "name"="text", "name"=str(2):"text", or
+// the bytes Wine writes for a string without its terminating zero, "name"=hex(1):..., which
+// may go on over the lines that follow.
+std::optional<std::string> StringOfValue(std::string_view line, std::string_view valueName,
+                                         Lines& lines) {
     std::size_t at = 1;
     const std::optional<std::string> name = ReadEscaped(line, at, '"');
     if (!name || !SameIgnoringCase(*name, valueName) || at >= line.size() || line[at] != '=') {
         return std::nullopt;
     }
     std::string_view data = line.substr(at + 1);
+    if (data.substr(0, 7) == "hex(1):" || data.substr(0, 7) == "hex(2):") {
+        const std::optional<std::string> bytes = HexBytes(data.substr(7), lines);
+        return bytes ? std::optional<std::string>(TextOfUtf16Bytes(*bytes)) : std::nullopt;
+    }
     if (data.substr(0, 4) == "str(") {
         const std::size_t colon = data.find("):");
         if (colon == std::string_view::npos) {
@@ -167,17 +243,9 @@ std::optional<std::string> FindWineRegistryString(std::string_view text,
     std::vector<std::optional<std::string>> found(keyPaths.size());
     constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
     std::size_t inKey = kNoKey;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    Lines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
         if (line.empty()) {
             continue;
         }
@@ -192,7 +260,7 @@ std::optional<std::string> FindWineRegistryString(std::string_view text,
                 }
             }
         } else if (line.front() == '"' && inKey != kNoKey && !found[inKey]) {
-            found[inKey] = StringOfValueLine(line, valueName);
+            found[inKey] = StringOfValue(line, valueName, lines);
         }
     }
     for (std::optional<std::string>& value : found) {

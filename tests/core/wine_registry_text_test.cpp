@@ -67,6 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
              Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
                       "\"InstallPath\"=str(2):\"C:\\\\SC\"\n"),
              "C:\\SC"},
+        Case{"a string without its terminating zero, as bytes over three lines",
+             Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
+                      "\"InstallPath\"=hex(1):43,00,3a,00,5c,00,\\\n"
+                      "  53,00,43,00,\\\n"
+                      "  e9,00\n"
+                      "\"Other\"=\"x\"\n"),
+             "C:\\SC\xc3\xa9"},
+        Case{"bytes cut off after a backslash",
+             Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
+                      "\"InstallPath\"=hex(1):43,00,\\\n"),
+             std::nullopt},
         Case{"a key whose name holds an escaped bracket is another key",
              Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft\\]] 17\n"
                       "\"InstallPath\"=\"C:\\\\wrong\"\n"),
