@@ -55,10 +55,7 @@ TEST(MapWindowCaptions, ShowTheirWholeTextInEveryFace) {
 
     for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
         if (QFontInfo(Face(face)).family() != QString::fromLatin1(face)) {
-#ifndef _WIN32
-            // Both come with the Linux build's packages; Windows has faces of its own.
             ADD_FAILURE() << face << " is not installed";
-#endif
             continue;
         }
         map.setFont(Face(face));

@@ -126,7 +126,7 @@ TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("kept.PNG.png")));
     EXPECT_TRUE(t.messages.shown.empty());
 
-    std::filesystem::create_symlink(path, dir.file("map.png"));
+    std::filesystem::create_hard_link(path, dir.file("map.png"));
     chosen = QString::fromStdString(dir.file("map.png"));
     exportButton->click();
     ASSERT_EQ(t.messages.shown.size(), 1u);

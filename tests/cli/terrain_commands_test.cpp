@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace tessary::cli {
 namespace {
@@ -149,19 +150,24 @@ TEST_F(TerrainCommandsTest, PreviewNeverWritesOverAMap) {
     const std::string map = File("map.chk", Map4x2(72, 16));
     const std::string other = File("other.scx", "another map");
     std::filesystem::create_directory(dir.file("sub"));
-    std::filesystem::create_symlink(map, dir.file("link.png"));
     std::filesystem::create_hard_link(map, dir.file("hard.PNG"));
-    const struct {
+    struct Refused {
         std::string target;
         const char* says;
-    } refused[] = {
+    };
+    std::vector<Refused> refused{
         {map, "does not end in \".png\""},
         {dir.file("sub/../map.chk"), "does not end in \".png\""},
         {other, "does not end in \".png\""},
         {dir.file("picture.png.scx"), "does not end in \".png\""},
-        {dir.file("link.png"), "is the map"},
         {dir.file("hard.PNG"), "is the map"},
     };
+    // Symbolic links need a right of their own on Windows.
+    std::error_code noLinks;
+    std::filesystem::create_symlink(map, dir.file("link.png"), noLinks);
+    if (!noLinks) {
+        refused.push_back({dir.file("link.png"), "is the map"});
+    }
     for (const auto& target : refused) {
         EXPECT_EQ(Preview({map, target.target}), kExitUsage) << target.target;
         EXPECT_NE(err.str().find(target.target), std::string::npos) << err.str();
