@@ -13,7 +13,7 @@ OptionsModel::OptionsModel(Registry& registry, ProcessEnvironment& environment,
 
 std::string OptionsModel::FindMapsFolder() {
     const GameMapsFolderLookup maps = FindGameMapsFolder(registry_, environment_, fileSystem_);
-    mapsFolderNote_ = tessary::MapsFolderNote(maps);
+    mapsFolderNote_ = MapsFolderNoteText(maps);
     return maps.folder;
 }
 
@@ -71,7 +71,7 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     return stored;
 }
 
-std::string MapsFolderNote(const GameMapsFolderLookup& lookup) {
+std::string MapsFolderNoteText(const GameMapsFolderLookup& lookup) {
     return lookup.found ? "StarCraft maps folder: " + lookup.folder
                         : "No StarCraft maps folder was found.";
 }

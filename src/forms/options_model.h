@@ -61,7 +61,7 @@ private:
 };
 
 // The note beside the choice "StarCraft maps folder".
-std::string MapsFolderNote(const GameMapsFolderLookup& lookup);
+std::string MapsFolderNoteText(const GameMapsFolderLookup& lookup);
 
 // What the user is told when OK could not store the settings.
 std::string SettingsNotSavedMessage(const Status& failure);
