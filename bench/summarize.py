@@ -138,6 +138,17 @@ def main(results, markdown=False):
                     ms(b["seconds"]), "plain read of the file", ms(read["seconds"]),
                     b["seconds"] / read["seconds"], target)
 
+    wine = os.path.join(results, "wine.json")
+    if os.path.exists(wine):
+        lookup = medians(wine)
+        read = lookup["ReadWineRegistryFile"]
+        mb = lookup["WineMapsFolder"]["registry_bytes"] / 1e6
+        for name, what in (("WineMapsFolder", "maps folder through a Wine prefix"),
+                           ("ParseWineRegistry", "  parse alone")):
+            b = lookup[name]
+            row(f"{what}, {mb:.1f} MB system.reg", ms(b["seconds"]), "plain read of the file",
+                ms(read["seconds"]), b["seconds"] / read["seconds"])
+
     for tsv, all_routes in (("hand_over.tsv", True), ("hand_over_typical.tsv", False)):
         routes = {}
         path = os.path.join(results, tsv)

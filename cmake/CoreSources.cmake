@@ -21,6 +21,7 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/edit_preview.cpp
     ${TESSARY_SRC_DIR}/terrain_view/isom_picture.cpp
     ${TESSARY_SRC_DIR}/terrain_view/map_terrain.cpp
+    ${TESSARY_SRC_DIR}/terrain_view/picture_file.cpp
     ${TESSARY_SRC_DIR}/terrain_view/terrain_palette.cpp
     ${TESSARY_SRC_DIR}/terrain_view/terrain_pictures.cpp
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
@@ -36,12 +37,15 @@ set(TESSARY_MAP_RESIZE_SOURCES
     ${TESSARY_SRC_DIR}/map_resize/resize_text.cpp)
 
 set(TESSARY_SETTINGS_SOURCES
+    ${TESSARY_SRC_DIR}/settings/game_maps_folder.cpp
     ${TESSARY_SRC_DIR}/settings/recent_files.cpp
     ${TESSARY_SRC_DIR}/settings/reg_access.cpp
     ${TESSARY_SRC_DIR}/settings/reg_document.cpp
     ${TESSARY_SRC_DIR}/settings/reg_root_names.cpp
     ${TESSARY_SRC_DIR}/settings/regedit_text.cpp
-    ${TESSARY_SRC_DIR}/settings/startup_settings.cpp)
+    ${TESSARY_SRC_DIR}/settings/startup_settings.cpp
+    ${TESSARY_SRC_DIR}/settings/wine_paths.cpp
+    ${TESSARY_SRC_DIR}/settings/wine_registry_text.cpp)
 
 set(TESSARY_FORMS_SOURCES
     ${TESSARY_SRC_DIR}/forms/archive_readiness.cpp

@@ -1,11 +1,13 @@
 #include "app/map_window.h"
 
+#include "app/caption_fit.h"
 #include "app/local_text.h"
 #include "app/number_box.h"
 #include "app/twips.h"
 #include "scenario/printable_text.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,10 +20,10 @@ namespace {
 QLabel* AddLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setGeometry(TwipsRect(left, top, width, height));
-    // Labels two lines high wrap their text; one-line labels grow to fit it.
+    // Labels two lines high wrap their text (smaller, where a wide face needs more lines than
+    // the box has); one-line labels grow to fit it.
     if (height > 255) {
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        FitCaption(label, TwipsRect(left, top, width, height));
     } else {
         label->adjustSize();
         label->move(Twips(left), Twips(top));
@@ -44,6 +46,13 @@ MapWindow::MapWindow(AppServices& services, const std::string& path, QWidget* pa
 }
 
 MapWindow::~MapWindow() = default;
+
+void MapWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        RefitCaptions(this);
+    }
+}
 
 void MapWindow::SetCaption(const std::string& path) {
     document_.SetCaption(path);
@@ -87,7 +96,7 @@ void MapWindow::BuildLayout() {
 
     fillBox_ = new QCheckBox(QStringLiteral("Fill ISOM section with new isometric data"), this);
     fillBox_->setObjectName(QStringLiteral("UseNewIsom"));
-    fillBox_->setGeometry(TwipsRect(120, 2760, 3375, 255));
+    FitCaption(fillBox_, TwipsRect(120, 2760, 3375, 255));
     AddLabel(this,
              "The values below are used to fill the ISOM section, they are also used to fill "
              "blank spaces when resizing.",
@@ -115,8 +124,8 @@ void MapWindow::BuildLayout() {
     repairButton_ = new QPushButton(QStringLiteral("Fix the isometrics section"), this);
     repairButton_->setObjectName(QStringLiteral("Command2"));
     repairButton_->setGeometry(TwipsRect(2520, 1920, 2535, 255));
-    AddLabel(this, "Note:  'Read from' and 'Place at' may not work right now.", 2280, 2280, 2895,
-             495);
+    AddLabel(this, "Note:  'Read from' and 'Place at' move only ISOM data, and only on a resize.",
+             2280, 2280, 2895, 495);
 
     connect(openInEditorButton_, &QPushButton::clicked, this, [this] { (void)OpenInEditor(); });
     connect(repairButton_, &QPushButton::clicked, this, [this] { (void)Repair(); });

@@ -47,6 +47,10 @@ signals:
     // A box or the fill box changed, so the edit they describe did.
     void EditChanged();
 
+protected:
+    // Captions fit their boxes again for a new font.
+    void changeEvent(QEvent* event) override;
+
 private:
     void BuildLayout();
     // Tells the views the sections may have changed, then reports.

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,7 +44,8 @@ void OptionsDialog::BuildLayout() {
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setFont(FormFont());
-    setFixedSize(Twips(4095), Twips(2415));
+    // One line taller than the classic form, for the note on the game's maps folder.
+    setFixedSize(Twips(4095), Twips(2655));
     move(Twips(1545), Twips(1845));
 
     findEditorButton_ = new QPushButton(QStringLiteral("&Find Caldrun"), this);
@@ -52,7 +54,7 @@ void OptionsDialog::BuildLayout() {
 
     startupPathFrame_ = new QGroupBox(QStringLiteral("Startup Path"), this);
     startupPathFrame_->setObjectName(QStringLiteral("Frame1"));
-    startupPathFrame_->setGeometry(TwipsRect(120, 600, 3855, 1215));
+    startupPathFrame_->setGeometry(TwipsRect(120, 600, 3855, 1455));
 
     const std::array<OptionButtonPlace, 4> places{{
         {StarCraftMapsFolder, "StarCraft &maps folder", TwipsRect(120, 240, 1935, 255)},
@@ -84,16 +86,20 @@ void OptionsDialog::BuildLayout() {
     connect(folderBox_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.SetFolderText(ToLocal(text)); });
 
+    mapsFolderNote_ = new QLabel(startupPathFrame_);
+    mapsFolderNote_->setObjectName(QStringLiteral("lblMapsFolder"));
+    mapsFolderNote_->setGeometry(TwipsRect(120, 1170, 3615, 195));
+
     okButton_ = new QPushButton(QStringLiteral("O&K"), this);
     okButton_->setObjectName(QStringLiteral("Command1"));
-    okButton_->setGeometry(TwipsRect(480, 1920, 1335, 375));
+    okButton_->setGeometry(TwipsRect(480, 2160, 1335, 375));
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, [this] { OkClick(); });
 
     // Esc reaches reject() as well; the close box too.
     cancelButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("Command2"));
-    cancelButton_->setGeometry(TwipsRect(2280, 1920, 1335, 375));
+    cancelButton_->setGeometry(TwipsRect(2280, 2160, 1335, 375));
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(findEditorButton_, &QPushButton::clicked, this, [this] { FindEditorClick(); });
@@ -114,6 +120,11 @@ void OptionsDialog::ShowModel() {
     if (folderBox_->text() != text) {
         folderBox_->setText(text);
     }
+    // A long folder keeps its start and its end; the whole of it is in the tooltip.
+    const QString note = FromLocal(model_.MapsFolderNote());
+    mapsFolderNote_->setText(
+        mapsFolderNote_->fontMetrics().elidedText(note, Qt::ElideMiddle, mapsFolderNote_->width()));
+    mapsFolderNote_->setToolTip(note);
 }
 
 void OptionsDialog::StartupKindClick(int index) {

@@ -12,6 +12,7 @@
 #include <array>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -52,6 +53,7 @@ private:
     QGroupBox* startupPathFrame_ = nullptr;
     std::array<QRadioButton*, 4> startupKindButtons_{};
     QLineEdit* folderBox_ = nullptr;
+    QLabel* mapsFolderNote_ = nullptr;
 };
 
 // Shows the Options dialog modally over `parent` (the main window's "&Options...").

@@ -4,6 +4,7 @@
 #include "app/map_window.h"
 #include "app/rgba_qimage.h"
 #include "scenario/safe_write.h"
+#include "terrain_view/picture_file.h"
 #include "terrain_view/picture_scale.h"
 
 #include <QBuffer>
@@ -162,7 +163,8 @@ PreviewWindow::PreviewWindow(AppServices& services, MapWindow* map, QWidget* par
     connect(exportButton_, &QPushButton::clicked, this, [this] {
         const QString path = askExportPath(this, QString());
         if (!path.isEmpty()) {
-            ExportTo(path);
+            // The dialog's filter does not add the ending on every platform.
+            ExportTo(FromLocal(WithPngEnding(ToLocal(path))));
         }
     });
 
@@ -259,6 +261,12 @@ bool PreviewWindow::ExportTo(const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     const std::string target = ToLocal(path);
+    const std::string problem =
+        map_ ? PictureTargetProblem(services_.fs, map_->Document().Caption(), target) : "";
+    if (!problem.empty()) {
+        services_.messages.Show(this, problem, MessageIcon::Critical);
+        return false;
+    }
     Status status = writer.write(ShownImage())
                         ? ReplaceFileSafely(services_.fs, target,
                                             std::string(bytes.constData(),

@@ -50,7 +50,8 @@ inline constexpr const char* kPreviewSummary =
     "      section (isom), the ISOM section as the edit of the options would save it (result;\n"
     "      fill parts lighter, the kept terrain outlined), the tiles (tiles), or all three side "
     "by\n"
-    "      side (all, the default). MAP is not changed.";
+    "      side (all, the default). MAP is not changed: OUT must end in \".png\" and is never\n"
+    "      MAP itself, by any name.";
 
 int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);
 int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 #include "isom/map_document.h"
 #include "platform/png_encoder.h"
 #include "scenario/safe_write.h"
+#include "terrain_view/picture_file.h"
 #include "terrain_view/picture_scale.h"
 #include "terrain_view/terrain_pictures.h"
 
@@ -55,6 +56,12 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
 
     const std::string& source = parsed.files[0];
     const std::string& target = parsed.files[1];
+    // A slip such as "preview m.scx m.scx" must not turn the map into a picture.
+    if (const std::string problem = PictureTargetProblem(context.fs, source, target);
+        !problem.empty()) {
+        err << problem << "\n";
+        return kExitUsage;
+    }
     MapDocument doc(context.fs, context.mpq, source);
     if (const Status loaded = doc.LoadMap(); !loaded) {
         err << loaded.reason() << "\n";

@@ -2,15 +2,22 @@
 
 #include "interfaces/path_text.h"
 #include "scenario/byte_codec.h"
+#include "settings/game_maps_folder.h"
 #include "settings/reg_access.h"
 
 namespace tessary {
 
 OptionsModel::OptionsModel(Registry& registry, ProcessEnvironment& environment,
-                           const FileSystem& fileSystem)
+                           FileSystem& fileSystem)
     : registry_(registry), environment_(environment), fileSystem_(fileSystem) {}
 
-std::string OptionsModel::FolderTextFor(StartupPathKind kind) const {
+std::string OptionsModel::FindMapsFolder() {
+    const GameMapsFolderLookup maps = FindGameMapsFolder(registry_, environment_, fileSystem_);
+    mapsFolderNote_ = MapsFolderNoteText(maps);
+    return maps.folder;
+}
+
+std::string OptionsModel::FolderTextFor(StartupPathKind kind) {
     switch (kind) {
     case LastOpenFolder:
         return environment_.WorkingFolder();
@@ -21,7 +28,7 @@ std::string OptionsModel::FolderTextFor(StartupPathKind kind) const {
     case StarCraftMapsFolder:
         break;
     }
-    return GameMapsFolder(registry_);
+    return FindMapsFolder();
 }
 
 void OptionsModel::Load(std::string& dialogFileName) {
@@ -29,6 +36,9 @@ void OptionsModel::Load(std::string& dialogFileName) {
     dialogFileName = ReadCaldrunPath(registry_, environment_);
     selected_ = ClampStartupPathKind(ReadStartupPathKind(registry_, StarCraftMapsFolder));
     folderText_ = FolderTextFor(selected_);
+    if (selected_ != StarCraftMapsFolder) {
+        (void)FindMapsFolder(); // for the note alone
+    }
 }
 
 void OptionsModel::SelectKind(StartupPathKind kind) {
@@ -59,6 +69,11 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
         (void)environment_.ChangeFolder(folderText_);
     }
     return stored;
+}
+
+std::string MapsFolderNoteText(const GameMapsFolderLookup& lookup) {
+    return lookup.found ? "StarCraft maps folder: " + lookup.folder
+                        : "No StarCraft maps folder was found.";
 }
 
 std::string SettingsNotSavedMessage(const Status& failure) {

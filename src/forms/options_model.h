@@ -3,6 +3,7 @@
 #include "interfaces/file_system.h"
 #include "interfaces/process_environment.h"
 #include "interfaces/registry.h"
+#include "settings/game_maps_folder.h"
 #include "settings/startup_settings.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr const char* kFindCaldrunFilter = "Caldrun.exe|*.exe|All Files (
 // earlier name is given back when the dialog goes.
 class OptionsModel {
 public:
-    OptionsModel(Registry& registry, ProcessEnvironment& environment, const FileSystem& fileSystem);
+    OptionsModel(Registry& registry, ProcessEnvironment& environment, FileSystem& fileSystem);
 
     // Loading: keeps `dialogFileName` to give back later, puts the stored editor path into it,
     // and selects the stored kind with its folder text.
@@ -29,6 +30,9 @@ public:
     // Only a user-defined folder can be typed.
     bool FolderBoxEnabled() const { return selected_ == UserDefinedFolder; }
     const std::string& FolderText() const { return folderText_; }
+    // Says which folder the choice "StarCraft maps folder" leads to, or that there is none,
+    // whichever kind is selected; found afresh by Load and by Accept.
+    const std::string& MapsFolderNote() const { return mapsFolderNote_; }
 
     // The shared handler of the four option buttons; the folder text stays as it is.
     void SelectKind(StartupPathKind kind);
@@ -43,15 +47,21 @@ public:
     void Unload(std::string& dialogFileName) const { dialogFileName = oldFileName_; }
 
 private:
-    std::string FolderTextFor(StartupPathKind kind) const;
+    std::string FolderTextFor(StartupPathKind kind);
+    // The game's maps folder, found afresh; keeps the note on it.
+    std::string FindMapsFolder();
 
     Registry& registry_;
     ProcessEnvironment& environment_;
-    const FileSystem& fileSystem_;
+    FileSystem& fileSystem_;
     std::string oldFileName_;
     StartupPathKind selected_ = StarCraftMapsFolder;
     std::string folderText_;
+    std::string mapsFolderNote_;
 };
+
+// The note beside the choice "StarCraft maps folder".
+std::string MapsFolderNoteText(const GameMapsFolderLookup& lookup);
 
 // What the user is told when OK could not store the settings.
 std::string SettingsNotSavedMessage(const Status& failure);

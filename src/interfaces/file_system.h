@@ -73,6 +73,9 @@ public:
     // The file a path finally names once symbolic links are followed; the path itself when
     // it names no link.
     virtual std::string ResolveLinks(const std::string& path) const = 0;
+    // True when both paths name one and the same existing file, by whatever names (links,
+    // other routes to it); false when either cannot be looked at.
+    virtual bool SameFile(const std::string& first, const std::string& second) const = 0;
     // Gives `to` the owner, group and permission bits of `from`, or fails when they cannot all
     // be kept; when `from` does not exist, `to` gets the bits of a newly created file.
     virtual Status CopyPermissions(const std::string& from, const std::string& to) = 0;

@@ -17,6 +17,9 @@ public:
     virtual Status ChangeFolder(const std::string& folder) = 0;
     // Makes `drive` the current drive; does nothing where there are no drives.
     virtual void ChangeDrive(char drive) = 0;
+    // The folder of the Wine prefix that runs this user's Windows programs, where Windows
+    // programs run through Wine; empty where there is none to look in (on Windows itself).
+    virtual std::string WinePrefix() const { return {}; }
 };
 
 } // namespace tessary

@@ -20,6 +20,7 @@ public:
     Status SyncFolder(const std::string& folder) override;
     Status SyncFile(const std::string& path) override;
     std::string ResolveLinks(const std::string& path) const override;
+    bool SameFile(const std::string& first, const std::string& second) const override;
     Status CopyPermissions(const std::string& from, const std::string& to) override;
     std::vector<std::string> ListFolder(const std::string& folder) const override;
 };

@@ -340,6 +340,13 @@ std::string PosixFileSystem::ResolveLinks(const std::string& path) const {
     return current;
 }
 
+bool PosixFileSystem::SameFile(const std::string& first, const std::string& second) const {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 Status PosixFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     // Through a descriptor of the file itself, so a link put in its place changes nothing.
     const int fd = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

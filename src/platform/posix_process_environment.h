@@ -12,6 +12,8 @@ public:
     std::string WorkingFolder() const override;
     Status ChangeFolder(const std::string& folder) override;
     void ChangeDrive(char drive) override;
+    // $WINEPREFIX, else ~/.wine, as Wine itself chooses it.
+    std::string WinePrefix() const override;
 };
 
 } // namespace tessary

@@ -1,6 +1,9 @@
 #include "platform/posix_process_environment.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tessary {
 
@@ -29,5 +32,19 @@ Status PosixProcessEnvironment::ChangeFolder(const std::string& folder) {
 }
 
 void PosixProcessEnvironment::ChangeDrive(char) {}
+
+std::string PosixProcessEnvironment::WinePrefix() const {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+        // Wine refuses a relative prefix, so no program of it runs from one.
+        return prefix[0] == '/' ? std::string(prefix) : std::string();
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* entry = ::getpwuid(::getuid());
+        home = entry != nullptr ? entry->pw_dir : nullptr;
+    }
+    return home != nullptr && *home != '\0' ? (std::filesystem::path(home) / ".wine").string()
+                                            : std::string();
+}
 
 } // namespace tessary

@@ -203,6 +203,33 @@ std::string WindowsFileSystem::ResolveLinks(const std::string& path) const {
     return path;
 }
 
+namespace {
+
+// The volume and the file's index on it, which every name of one file shares.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    // Opened for no access at all, so a file someone holds open still answers; the flag lets
+    // a folder be opened too.
+    const HANDLE handle = ::CreateFileW(
+        WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    return known;
+}
+
+} // namespace
+
+bool WindowsFileSystem::SameFile(const std::string& first, const std::string& second) const {
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    return !first.empty() && !second.empty() && FileIdentity(first, a) && FileIdentity(second, b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
 Status WindowsFileSystem::CopyPermissions(const std::string& from, const std::string& to) {
     // Access rights come from the folder; what a user sets on a file are its attributes.
     const DWORD attributes = Attributes(from);

@@ -1,6 +1,7 @@
 #include "settings/regedit_text.h"
 
 #include "settings/reg_root_names.h"
+#include "settings/utf8_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -315,24 +316,6 @@ private:
     std::unordered_map<std::string, std::size_t> keyIndex_;
     std::vector<std::unordered_map<std::string, std::size_t>> valueIndex_;
 };
-
-void AppendUtf8(std::uint32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The text of a UTF-16LE file after its byte-order mark, as UTF-8; false for an odd length or
 // a broken surrogate pair.

@@ -2,6 +2,7 @@
 
 #include "interfaces/path_text.h"
 #include "scenario/byte_codec.h"
+#include "settings/game_maps_folder.h"
 #include "settings/reg_access.h"
 
 #include <algorithm>
@@ -36,19 +37,15 @@ StartupPathKind ClampStartupPathKind(std::uint32_t kind) {
     return static_cast<StartupPathKind>(std::min<std::uint32_t>(kind, StarCraftMapsFolder));
 }
 
-std::string GameMapsFolder(Registry& registry) {
-    return JoinPath(GetRegValue(registry, kGameInstallPathValue, kDefaultGameInstallPath), "maps");
-}
-
 Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                        const FileSystem& fileSystem) {
+                        FileSystem& fileSystem) {
     std::string path = ReadStartupPath(registry, environment);
     const StartupPathKind kind =
         ClampStartupPathKind(ReadStartupPathKind(registry, StarCraftMapsFolder));
     if (kind == ApplicationFolder) {
         path = environment.ApplicationFolder();
     } else if (kind == StarCraftMapsFolder) {
-        path = GameMapsFolder(registry);
+        path = FindGameMapsFolder(registry, environment, fileSystem).folder;
     }
     if (!fileSystem.IsFolder(WithTrailingSeparator(path))) {
         return Status::Ok();

@@ -38,14 +38,12 @@ std::string ReadStartupPath(Registry& registry, const ProcessEnvironment& enviro
 std::uint32_t ReadStartupPathKind(Registry& registry, std::uint32_t defaultKind);
 // A stored kind above the known ones counts as the game's maps folder.
 StartupPathKind ClampStartupPathKind(std::uint32_t kind);
-// The game's install folder (by default "C:\Starcraft") with "maps" joined to it.
-std::string GameMapsFolder(Registry& registry);
 
 // At start-up, once the working folder is the application folder: moves to the start-up
 // folder the stored kind selects, when it names a folder; otherwise changes nothing. A folder
 // that exists but cannot be entered fails with the sentence of WorkingFolderNotChangedMessage.
 Status ApplyStartupPath(Registry& registry, ProcessEnvironment& environment,
-                        const FileSystem& fileSystem);
+                        FileSystem& fileSystem);
 // Says that the working folder stayed where it was because `folder` could not be entered.
 std::string WorkingFolderNotChangedMessage(const std::string& folder, const Status& failure);
 

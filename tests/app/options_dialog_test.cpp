@@ -13,6 +13,7 @@
 #include "recording_shell.h"
 #include "support/fake_environment.h"
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,7 +124,7 @@ protected:
 TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
     OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     EXPECT_EQ(dialog.windowTitle(), "Options");
-    EXPECT_EQ(dialog.size(), QSize(273, 161));
+    EXPECT_EQ(dialog.size(), QSize(273, 177));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -137,14 +138,15 @@ TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
     };
     const std::vector<Place> places = {
         {"Command3", "&Find Caldrun", {1080, 120, 1935, 375}, "frmOptions"},
-        {"Frame1", "Startup Path", {120, 600, 3855, 1215}, "frmOptions"},
+        {"Frame1", "Startup Path", {120, 600, 3855, 1455}, "frmOptions"},
         {"Option1_3", "StarCraft &maps folder", {120, 240, 1935, 255}, "Frame1"},
         {"Option1_0", "Last &open folder", {2040, 240, 1575, 255}, "Frame1"},
         {"Option1_1", "A&pplication folder", {120, 480, 1695, 255}, "Frame1"},
         {"Option1_2", "&User-defined folder", {2040, 480, 1695, 255}, "Frame1"},
         {"Text3", "", {120, 840, 3615, 285}, "Frame1"},
-        {"Command1", "O&K", {480, 1920, 1335, 375}, "frmOptions"},
-        {"Command2", "&Cancel", {2280, 1920, 1335, 375}, "frmOptions"},
+        {"lblMapsFolder", "", {120, 1170, 3615, 195}, "Frame1"},
+        {"Command1", "O&K", {480, 2160, 1335, 375}, "frmOptions"},
+        {"Command2", "&Cancel", {2280, 2160, 1335, 375}, "frmOptions"},
     };
     for (const Place& place : places) {
         QWidget* widget = Child<QWidget>(dialog, place.name);
@@ -176,6 +178,8 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
         EXPECT_EQ(folderBox->text().toStdString(),
                   std::string("C:\\Starcraft") + kPathSeparator + "maps");
         EXPECT_EQ(fileDialog.FileName, app + kPathSeparator + "Caldrun.exe");
+        EXPECT_EQ(Child<QLabel>(dialog, "lblMapsFolder")->text(),
+                  "No StarCraft maps folder was found.");
 
         // The option buttons share one handler: only a user-defined folder can be typed, and
         // the box keeps its text.
@@ -189,6 +193,26 @@ TEST_F(OptionsDialogTest, FirstRunShowsTheDefaults) {
     }
     EXPECT_EQ(fileDialog.FileName, "/maps/last opened.scx");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Whichever kind is chosen, the dialog says where the game's maps folder is; a long folder is
+// shortened in its middle to fit, and shown whole in the tooltip.
+TEST_F(OptionsDialogTest, TheNoteNamesTheMapsFolderFoundInTheWinePrefix) {
+    env.winePrefix = dir.file("a wine prefix with a long name for the maps folder to be cut");
+    const std::string maps = env.winePrefix + "/drive_c/StarCraft/Maps";
+    std::filesystem::create_directories(maps);
+    StoreSettings(LastOpenFolder, working);
+
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "Option1_0")->isChecked());
+    QLabel* note = Child<QLabel>(dialog, "lblMapsFolder");
+    EXPECT_EQ(note->toolTip().toStdString(), "StarCraft maps folder: " + maps);
+    EXPECT_TRUE(note->text().startsWith("StarCraft maps folder: "));
+    EXPECT_TRUE(note->text().endsWith("StarCraft/Maps"));
+    EXPECT_LE(note->fontMetrics().horizontalAdvance(note->text()), note->width());
+    QTest::mouseClick(Child<QRadioButton>(dialog, "Option1_3"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(Stored(kStartupPathValueName), maps);
 }
 
 TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {

@@ -18,8 +18,11 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace tessary {
 namespace {
@@ -106,6 +109,29 @@ TEST_F(PreviewWindowTest, ExportWritesWhatIsShownAsPng) {
 
     EXPECT_FALSE(preview->ExportTo(QString::fromStdString(dir.file("no/such/folder/x.png"))));
     EXPECT_EQ(t.messages.shown.size(), 1u);
+}
+
+// The button adds the ending the chosen name lacks, and never writes over the map it shows.
+TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
+    QString chosen;
+    preview->askExportPath = [&](QWidget*, const QString&) { return chosen; };
+    const auto exportButton = test::Child<QPushButton>(*preview, "export");
+
+    chosen = QString::fromStdString(dir.file("shot"));
+    exportButton->click();
+    EXPECT_FALSE(QImage(QString::fromStdString(dir.file("shot.png"))).isNull());
+    chosen = QString::fromStdString(dir.file("kept.PNG"));
+    exportButton->click();
+    EXPECT_FALSE(QImage(QString::fromStdString(dir.file("kept.PNG"))).isNull());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("kept.PNG.png")));
+    EXPECT_TRUE(t.messages.shown.empty());
+
+    std::filesystem::create_hard_link(path, dir.file("map.png"));
+    chosen = QString::fromStdString(dir.file("map.png"));
+    exportButton->click();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_NE(t.messages.shown[0].text.find("is the map"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(path), SmallMap());
 }
 
 TEST_F(PreviewWindowTest, ClosingTheMapWindowClosesItsPreview) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace tessary::cli {
 namespace {
@@ -142,6 +143,43 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewUsageErrors,
                                            kPreviewUsage{{"--place-at", "1,1"}, "--size"},
                                            kPreviewUsage{{"--tile", "16"}, "--tile"},
                                            kPreviewUsage{{"extra"}, "PNG"}));
+
+// A slip of the keyboard never turns a map into a picture: a target that is not a ".png", or
+// that is the map itself by another name, is refused and every file stays as it was.
+TEST_F(TerrainCommandsTest, PreviewNeverWritesOverAMap) {
+    const std::string map = File("map.chk", Map4x2(72, 16));
+    const std::string other = File("other.scx", "another map");
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_hard_link(map, dir.file("hard.PNG"));
+    struct Refused {
+        std::string target;
+        const char* says;
+    };
+    std::vector<Refused> refused{
+        {map, "does not end in \".png\""},
+        {dir.file("sub/../map.chk"), "does not end in \".png\""},
+        {other, "does not end in \".png\""},
+        {dir.file("picture.png.scx"), "does not end in \".png\""},
+        {dir.file("hard.PNG"), "is the map"},
+    };
+    // Symbolic links need a right of their own on Windows.
+    std::error_code noLinks;
+    std::filesystem::create_symlink(map, dir.file("link.png"), noLinks);
+    if (!noLinks) {
+        refused.push_back({dir.file("link.png"), "is the map"});
+    }
+    for (const auto& target : refused) {
+        EXPECT_EQ(Preview({map, target.target}), kExitUsage) << target.target;
+        EXPECT_NE(err.str().find(target.target), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(target.says), std::string::npos) << err.str();
+        EXPECT_EQ(test::ReadFileBytes(map), Map4x2(72, 16)) << target.target;
+        EXPECT_EQ(test::ReadFileBytes(other), "another map");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("picture.png.scx")));
+    }
+    // The ending is ".png" in any letter case.
+    EXPECT_EQ(Preview({map, dir.file("Picture.PnG")}), kExitOk) << err.str();
+    EXPECT_EQ(test::ReadFileBytes(dir.file("Picture.PnG")).substr(1, 3), "PNG");
+}
 
 TEST_F(TerrainCommandsTest, PreviewOfAFileItCannotReadExitsTwo) {
     EXPECT_EQ(Preview({dir.file("missing.chk"), dir.file("out.png")}), kExitFileError);

@@ -4,6 +4,7 @@
 #include "platform/registry_file_store.h"
 #include "platform/system_services.h"
 #include "scenario/byte_codec.h"
+#include "settings/game_maps_folder.h"
 #include "settings/reg_access.h"
 #include "settings/startup_settings.h"
 
@@ -116,9 +117,10 @@ TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
 }
 
 TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
-    EXPECT_EQ(GameMapsFolder(store), std::string("C:\\Starcraft") + kPathSeparator + "maps");
+    EXPECT_EQ(FindGameMapsFolder(store, env, fileSystem).folder,
+              std::string("C:\\Starcraft") + kPathSeparator + "maps");
     StoreInstallPath(install + kPathSeparator);
-    EXPECT_EQ(GameMapsFolder(store), install + kPathSeparator + "maps");
+    EXPECT_EQ(FindGameMapsFolder(store, env, fileSystem).folder, install + kPathSeparator + "maps");
     (void)ApplyStartupPath(store, env, fileSystem);
     EXPECT_EQ(env.changes, std::vector<std::string>{"folder " + install + kPathSeparator + "maps"});
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -95,6 +96,24 @@ TEST_P(FileSystemContractTest, WhatIsNoRegularFileIsNotOpened) {
     EXPECT_FALSE(files->OpenForReading(dir.path().string(), file));
     EXPECT_FALSE(files->OpenForReading(dir.file("missing.chk"), file));
     EXPECT_FALSE(files->FileExists(dir.file("missing.chk")));
+}
+
+// Every name of one file (a symbolic link, a hard link, a path through "..") is that file; a
+// copy with the same bytes is another.
+TEST_P(FileSystemContractTest, OneFileIsKnownByEveryNameOfIt) {
+    const std::string map = dir.file("map.scx");
+    ASSERT_TRUE(Create(map, "map"));
+    ASSERT_TRUE(Create(dir.file("copy.scx"), "map"));
+    std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_symlink(map, dir.file("link.png"));
+    std::filesystem::create_hard_link(map, dir.file("hard.png"));
+
+    EXPECT_TRUE(files->SameFile(map, map));
+    EXPECT_TRUE(files->SameFile(map, dir.file("link.png")));
+    EXPECT_TRUE(files->SameFile(dir.file("hard.png"), map));
+    EXPECT_TRUE(files->SameFile(map, dir.file("sub/../map.scx")));
+    EXPECT_FALSE(files->SameFile(map, dir.file("copy.scx")));
+    EXPECT_FALSE(files->SameFile(map, dir.file("missing.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

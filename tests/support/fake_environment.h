@@ -13,6 +13,7 @@ class FakeEnvironment : public ProcessEnvironment {
 public:
     std::string applicationFolder = "/opt/tessary";
     std::string workingFolder = "/opt/tessary";
+    std::string winePrefix; // none unless a test makes one
     std::vector<std::string> changes;
 
     std::string ApplicationFolder() const override { return applicationFolder; }
@@ -26,6 +27,7 @@ public:
         return Status::Ok();
     }
     void ChangeDrive(char drive) override { changes.push_back(std::string("drive ") + drive); }
+    std::string WinePrefix() const override { return winePrefix; }
 };
 
 } // namespace tessary::test

@@ -128,5 +128,21 @@ TEST_F(WindowsFileSystemTest, AReplacementKeepsTheFilesAttributes) {
     EXPECT_NE(::GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+// A file is the same by any spelling of its name and through a hard link; a copy is not.
+TEST_F(WindowsFileSystemTest, OneFileIsKnownByEveryNameOfIt) {
+    const std::string path = File("map.scx");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "map").ok());
+    const std::string linked = File("linked.png");
+    ASSERT_TRUE(
+        ::CreateHardLinkW(WideFromUtf8(linked).c_str(), WideFromUtf8(path).c_str(), nullptr))
+        << LastWin32ErrorText();
+    ASSERT_TRUE(WriteNewFile(fs_, File("copy.scx"), "map").ok());
+
+    EXPECT_TRUE(fs_.SameFile(path, File("MAP.SCX")));
+    EXPECT_TRUE(fs_.SameFile(path, linked));
+    EXPECT_FALSE(fs_.SameFile(path, File("copy.scx")));
+    EXPECT_FALSE(fs_.SameFile(path, File("missing.png")));
+}
+
 } // namespace
 } // namespace tessary

@@ -1,0 +1,281 @@
+#include "settings/wine_registry_text.h"
+
+#include "settings/utf8_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tessary {
+
+namespace {
+
+// Wine's escapes give UTF-16 code units; a pair of surrogates is one character, a lone one
+// stands for a character that cannot be shown.
+class Utf16Sink {
+public:
+    explicit Utf16Sink(std::string& out) : out_(out) {}
+    ~Utf16Sink() { Flush(); }
+    Utf16Sink(const Utf16Sink&) = delete;
+    Utf16Sink& operator=(const Utf16Sink&) = delete;
+
+    void Unit(char32_t unit) {
+        if (high_ != 0 && unit >= 0xDC00 && unit <= 0xDFFF) {
+            AppendUtf8(0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00), out_);
+            high_ = 0;
+            return;
+        }
+        Flush();
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            high_ = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            AppendUtf8(0xFFFD, out_);
+        } else {
+            AppendUtf8(unit, out_);
+        }
+    }
+    // A byte of the file itself that is no escape: kept as it is, so UTF-8 stays UTF-8.
+    void Byte(char c) {
+        Flush();
+        out_ += c;
+    }
+
+private:
+    void Flush() {
+        if (high_ != 0) {
+            AppendUtf8(0xFFFD, out_);
+            high_ = 0;
+        }
+    }
+    std::string& out_;
+    char32_t high_ = 0;
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Reads an escaped text from `at` up to the unescaped `end` character; nullopt when the line
+// ends first. `at` is left after the end character.
+std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& at, char end) {
+    std::string out;
+    {
+        Utf16Sink sink(out);
+        while (at < line.size() && line[at] != end) {
+            const char c = line[at++];
+            if (c != '\\') {
+                sink.Byte(c);
+                continue;
+            }
+            if (at >= line.size()) {
+                break;
+            }
+            const char e = line[at++];
+            switch (e) {
+            case 'a':
+                sink.Unit('\a');
+                break;
+            case 'b':
+                sink.Unit('\b');
+                break;
+            case 'e':
+                sink.Unit(0x1B);
+                break;
+            case 'f':
+                sink.Unit('\f');
+                break;
+            case 'n':
+                sink.Unit('\n');
+                break;
+            case 'r':
+                sink.Unit('\r');
+                break;
+            case 't':
+                sink.Unit('\t');
+                break;
+            case 'v':
+                sink.Unit('\v');
+                break;
+            case 'x': {
+                char32_t unit = 0;
+                int digits = 0;
+                for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits) {
+                    unit = unit * 16 + static_cast<char32_t>(HexDigit(line[at++]));
+                }
+                sink.Unit(digits == 0 ? U'x' : unit);
+                break;
+            }
+            default:
+                if (e >= '0' && e <= '7') {
+                    char32_t unit = static_cast<char32_t>(e - '0');
+                    for (int digits = 1;
+                         digits < 3 && at < line.size() && line[at] >= '0' && line[at] <= '7';
+                         ++digits) {
+                        unit = unit * 8 + static_cast<char32_t>(line[at++] - '0');
+                    }
+                    sink.Unit(unit);
+                } else {
+                    sink.Byte(e); // "\\", "\"", "\[", "\]" and any other character itself
+                }
+            }
+        }
+    }
+    if (at >= line.size()) {
+        return std::nullopt;
+    }
+    ++at;
+    return out;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The lines of a file, without their line ends.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    bool Next(std::string_view& line) {
+        if (start_ >= text_.size()) {
+            return false;
+        }
+        std::size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        line = text_.substr(start_, end - start_);
+        start_ = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+};
+
+// The bytes of "hex(N):" data ("43,00,3a,00,\" continued on the next lines while a line ends
+// in a backslash); nullopt for anything else.
+std::optional<std::string> HexBytes(std::string_view data, Lines& lines) {
+    std::string bytes;
+    for (;;) {
+        bool continues = false;
+        for (std::size_t i = 0; i < data.size();) {
+            const char c = data[i];
+            if (c == ' ' || c == '\t' || c == ',') {
+                ++i;
+            } else if (c == '\\' && i + 1 == data.size()) {
+                continues = true;
+                ++i;
+            } else if (i + 1 < data.size() && HexDigit(c) >= 0 && HexDigit(data[i + 1]) >= 0) {
+                bytes += static_cast<char>(HexDigit(c) * 16 + HexDigit(data[i + 1]));
+                i += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!continues) {
+            return bytes;
+        }
+        if (!lines.Next(data)) {
+            return std::nullopt;
+        }
+    }
+}
+
+// A string kept as UTF-16LE bytes, up to its first zero character.
+std::string TextOfUtf16Bytes(const std::string& bytes) {
+    std::string out;
+    Utf16Sink sink(out);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char32_t unit = static_cast<unsigned char>(bytes[i]) |
+                              static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (unit == 0) {
+            break;
+        }
+        sink.Unit(unit);
+    }
+    return out;
+}
+
+// The string of a value line when it is `valueName`: "name"="text", "name"=str(2):"text", or
+// the bytes Wine writes for a string without its terminating zero, "name"=hex(1):..., which
+// may go on over the lines that follow.
+std::optional<std::string> StringOfValue(std::string_view line, std::string_view valueName,
+                                         Lines& lines) {
+    std::size_t at = 1;
+    const std::optional<std::string> name = ReadEscaped(line, at, '"');
+    if (!name || !SameIgnoringCase(*name, valueName) || at >= line.size() || line[at] != '=') {
+        return std::nullopt;
+    }
+    std::string_view data = line.substr(at + 1);
+    if (data.substr(0, 7) == "hex(1):" || data.substr(0, 7) == "hex(2):") {
+        const std::optional<std::string> bytes = HexBytes(data.substr(7), lines);
+        return bytes ? std::optional<std::string>(TextOfUtf16Bytes(*bytes)) : std::nullopt;
+    }
+    if (data.substr(0, 4) == "str(") {
+        const std::size_t colon = data.find("):");
+        if (colon == std::string_view::npos) {
+            return std::nullopt;
+        }
+        data.remove_prefix(colon + 2);
+    }
+    if (data.empty() || data.front() != '"') {
+        return std::nullopt; // a number or bytes: no text
+    }
+    std::size_t dataAt = 1;
+    return ReadEscaped(data, dataAt, '"');
+}
+
+} // namespace
+
+std::optional<std::string> FindWineRegistryString(std::string_view text,
+                                                  const std::vector<std::string>& keyPaths,
+                                                  std::string_view valueName) {
+    std::vector<std::optional<std::string>> found(keyPaths.size());
+    constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+    std::size_t inKey = kNoKey;
+    Lines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[') {
+            std::size_t at = 1;
+            const std::optional<std::string> key = ReadEscaped(line, at, ']');
+            inKey = kNoKey;
+            for (std::size_t i = 0; key && i < keyPaths.size(); ++i) {
+                if (SameIgnoringCase(*key, keyPaths[i])) {
+                    inKey = i;
+                    break;
+                }
+            }
+        } else if (line.front() == '"' && inKey != kNoKey && !found[inKey]) {
+            found[inKey] = StringOfValue(line, valueName, lines);
+        }
+    }
+    for (std::optional<std::string>& value : found) {
+        if (value) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsWin64WineRegistry(std::string_view text) {
+    // The line sits in the file's head, before the first key.
+    const std::size_t firstKey = text.find("\n[");
+    const std::string_view head = text.substr(0, firstKey);
+    return head.find("#arch=win64") != std::string_view::npos;
+}
+
+} // namespace tessary
