@@ -3,6 +3,8 @@
 #include "app/local_text.h"
 #include "app/number_box.h"
 #include "app/twips.h"
+#include "isom/map_messages.h"
+#include "map_check/edit_report.h"
 #include "scenario/printable_text.h"
 
 #include <QCheckBox>
@@ -130,10 +132,11 @@ void MapWindow::BuildLayout() {
 }
 
 Status MapWindow::LoadMap() {
-    const Status status = document_.LoadMap();
+    const Status status = document_.LoadScenario();
     if (status) {
         newWidthBox_->setText(QString::number(document_.MapWid));
         newHeightBox_->setText(QString::number(document_.MapHei));
+        SetStatus(OpenedStatusText(document_.Caption(), FitOf(document_)));
     }
     return status;
 }
@@ -155,7 +158,16 @@ IsomEditParams MapWindow::EditParams() const {
 }
 
 Status MapWindow::SaveMap() {
-    return AfterEdit(document_.SaveMap(EditParams()));
+    const std::string name = document_.Caption();
+    if (document_.ChangedOutside() &&
+        !services_.messages.AskYesNo(this, PrintableName(ChangedOutsideQuestion(name)),
+                                     kChangedOutsideAdvice)) {
+        SetStatus("Not saved: " + name + " was changed by another program");
+        return Status::Fail("Not saved: the user kept the other program's changes");
+    }
+    const Status saved = AfterEdit(document_.SaveMap(EditParams()));
+    SetStatus(saved ? EditStatusText(name, document_.LastEdit()) : "Not saved: " + name);
+    return saved;
 }
 
 Status MapWindow::OpenInEditor() {
@@ -166,13 +178,21 @@ Status MapWindow::OpenInEditor() {
 }
 
 Status MapWindow::Repair() {
-    return AfterEdit(document_.Repair(EditParams()));
+    const std::string name = document_.Caption();
+    const Status fixed = AfterEdit(document_.Repair(EditParams()));
+    SetStatus(fixed ? EditStatusText(name, document_.LastEdit()) : "Not fixed: " + name);
+    return fixed;
 }
 
 Status MapWindow::AfterEdit(Status status) {
     // Even a failed edit may have changed the sections held.
     emit DocumentChanged();
     return Report(std::move(status));
+}
+
+void MapWindow::SetStatus(const std::string& text) {
+    statusText_ = FromLocal(PrintableName(text));
+    emit StatusChanged(statusText_);
 }
 
 Status MapWindow::Report(Status status) {

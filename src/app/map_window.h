@@ -26,10 +26,12 @@ public:
     std::string Caption() const { return document_.Caption(); }
     void SetCaption(const std::string& path);
 
-    // Reads the file and writes its size into the size boxes.
+    // Reads the file and writes its size into the size boxes. Chunk data without a "DIM "
+    // section is refused: it is no map to edit.
     Status LoadMap();
     // The commands below tell the user of a failure themselves and return it as well.
-    // Applies the edit the boxes describe and writes the file.
+    // Applies the edit the boxes describe and writes the file. When another program wrote the
+    // file since this window read or saved it, the user is asked first; No writes nothing.
     Status SaveMap();
     // "Open the map in Caldrun".
     Status OpenInEditor();
@@ -37,6 +39,9 @@ public:
     Status Repair();
 
     IsomEditParams EditParams() const;
+
+    // What the last open, Save or Fix did, for the status bar.
+    const QString& StatusText() const { return statusText_; }
 
     // The client area of the window.
     static QSize ClientSize();
@@ -46,6 +51,8 @@ signals:
     void DocumentChanged();
     // A box or the fill box changed, so the edit they describe did.
     void EditChanged();
+    // StatusText changed.
+    void StatusChanged(const QString& text);
 
 private:
     void BuildLayout();
@@ -53,9 +60,11 @@ private:
     Status AfterEdit(Status status);
     // Tells the user of a failure; gives the status back.
     Status Report(Status status);
+    void SetStatus(const std::string& text);
 
     AppServices& services_;
     MapDocument document_;
+    QString statusText_;
 
     // The object names are the short ones the layout uses ("NewWid", "X1", "Command1", ...).
     NumberBox* newWidthBox_ = nullptr;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "interfaces/file_system.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+// What a file was like at one moment: enough to tell later whether another program has written
+// it since. The content hash catches a rewrite that keeps the length and the time stamp.
+struct FileState {
+    bool present = false; // false when the file could not be looked at (gone, unreadable)
+    std::uint64_t length = 0;
+    std::int64_t modified = 0;
+    std::uint64_t hash = 0;
+
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+// Looks at the file now: its length, its modification time and a hash of all of its bytes.
+FileState ReadFileState(FileSystem& fs, const std::string& path);
+
+} // namespace tessary
