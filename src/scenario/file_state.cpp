@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace tessary {
 
@@ -30,9 +31,7 @@ std::uint64_t HashBlock(std::uint64_t hash, const std::string& block) {
     return hash;
 }
 
-} // namespace
-
-FileState ReadFileState(FileSystem& fs, const std::string& path) {
+FileState Look(FileSystem& fs, const std::string& path) {
     FileState state;
     std::unique_ptr<ReadableFile> file;
     if (!fs.OpenForReading(path, file) || !fs.ModificationTime(path, state.modified)) {
@@ -43,9 +42,10 @@ FileState ReadFileState(FileSystem& fs, const std::string& path) {
     std::string block;
     std::uint64_t done = 0;
     while (done < state.length) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, state.length - done));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, state.length - done));
         if (!file->ReadAt(done, want, block) || block.empty()) {
-            return {};
+            return {}; // it shrank while being read
         }
         hash = HashBlock(hash, block);
         done += block.size();
@@ -53,6 +53,16 @@ FileState ReadFileState(FileSystem& fs, const std::string& path) {
     state.hash = hash;
     state.present = true;
     return state;
+}
+
+} // namespace
+
+FileState ReadFileState(FileSystem& fs, const std::string& path) {
+    try {
+        return Look(fs, path);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 } // namespace tessary

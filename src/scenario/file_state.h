@@ -19,6 +19,8 @@ struct FileState {
 };
 
 // Looks at the file now: its length, its modification time and a hash of all of its bytes.
+// Never fails: a file that cannot be read to its end (or memory that runs out) gives a state
+// that is not present, which differs from every state read.
 FileState ReadFileState(FileSystem& fs, const std::string& path);
 
 } // namespace tessary
