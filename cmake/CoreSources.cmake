@@ -44,4 +44,5 @@ set(TESSARY_FORMS_SOURCES
     ${TESSARY_SRC_DIR}/forms/file_filter.cpp
     ${TESSARY_SRC_DIR}/forms/number_box_rules.cpp
     ${TESSARY_SRC_DIR}/forms/options_model.cpp
+    ${TESSARY_SRC_DIR}/forms/shell_messages.cpp
     ${TESSARY_SRC_DIR}/forms/version_text.cpp)

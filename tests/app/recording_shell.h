@@ -8,13 +8,15 @@
 
 namespace tessary::test {
 
-// Records what the shell would have opened.
+// Records what the shell would have opened; `opens` says whether a program took it.
 class RecordingShell : public Shell {
 public:
-    void Open(QWidget* owner, const std::string& target) override {
+    bool Open(QWidget* owner, const std::string& target) override {
         owners.push_back(owner);
         opened.push_back(target);
+        return opens;
     }
+    bool opens = true;
     std::vector<QWidget*> owners;
     std::vector<std::string> opened;
 };
