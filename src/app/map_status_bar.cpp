@@ -7,9 +7,13 @@
 namespace tessary {
 
 void FollowMapStatus(QStatusBar* bar, MapWindow* map) {
-    bar->showMessage(map->StatusText());
-    QObject::connect(map, &MapWindow::StatusChanged, bar,
-                     [bar](const QString& text) { bar->showMessage(text); });
+    const auto show = [bar, map] {
+        bar->showMessage(map->StatusText());
+        // The line may be cut short by the frame's width; the tip holds all of it.
+        bar->setToolTip(map->StatusDetail());
+    };
+    show();
+    QObject::connect(map, &MapWindow::StatusChanged, bar, show);
 }
 
 } // namespace tessary

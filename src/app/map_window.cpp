@@ -3,6 +3,7 @@
 #include "app/local_text.h"
 #include "app/number_box.h"
 #include "app/twips.h"
+#include "interfaces/path_text.h"
 #include "isom/map_messages.h"
 #include "map_check/edit_report.h"
 #include "scenario/printable_text.h"
@@ -136,7 +137,9 @@ Status MapWindow::LoadMap() {
     if (status) {
         newWidthBox_->setText(QString::number(document_.MapWid));
         newHeightBox_->setText(QString::number(document_.MapHei));
-        SetStatus(OpenedStatusText(document_.Caption(), FitOf(document_)));
+        const MapFit fit = FitOf(document_);
+        SetStatus(OpenedStatusText(FileNameOf(document_.Caption()), fit),
+                  document_.Caption() + ": " + FitSummary(fit));
     }
     return status;
 }
@@ -162,11 +165,12 @@ Status MapWindow::SaveMap() {
     if (document_.ChangedOutside() &&
         !services_.messages.AskYesNo(this, PrintableName(ChangedOutsideQuestion(name)),
                                      kChangedOutsideAdvice)) {
-        SetStatus("Not saved: " + name + " was changed by another program");
+        const std::string notSaved = " was changed by another program";
+        SetStatus("Not saved: " + FileNameOf(name) + notSaved, "Not saved: " + name + notSaved);
         return Status::Fail("Not saved: the user kept the other program's changes");
     }
     const Status saved = AfterEdit(document_.SaveMap(EditParams()));
-    SetStatus(saved ? EditStatusText(name, document_.LastEdit()) : "Not saved: " + name);
+    ReportEdit(saved, name, "Not saved: ");
     return saved;
 }
 
@@ -180,7 +184,7 @@ Status MapWindow::OpenInEditor() {
 Status MapWindow::Repair() {
     const std::string name = document_.Caption();
     const Status fixed = AfterEdit(document_.Repair(EditParams()));
-    SetStatus(fixed ? EditStatusText(name, document_.LastEdit()) : "Not fixed: " + name);
+    ReportEdit(fixed, name, "Not fixed: ");
     return fixed;
 }
 
@@ -190,8 +194,21 @@ Status MapWindow::AfterEdit(Status status) {
     return Report(std::move(status));
 }
 
-void MapWindow::SetStatus(const std::string& text) {
+void MapWindow::ReportEdit(const Status& status, const std::string& name,
+                           const std::string& failed) {
+    if (!status) {
+        SetStatus(failed + FileNameOf(name), failed + name);
+        return;
+    }
+    const EditRecord& edit = document_.LastEdit();
+    const std::string misfit = MisfitDetail(edit);
+    SetStatus(EditStatusText(FileNameOf(name), edit),
+              EditStatusText(name, edit) + (misfit.empty() ? "" : ": " + misfit));
+}
+
+void MapWindow::SetStatus(const std::string& text, const std::string& detail) {
     statusText_ = FromLocal(PrintableName(text));
+    statusDetail_ = FromLocal(PrintableName(detail));
     emit StatusChanged(statusText_);
 }
 

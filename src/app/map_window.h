@@ -40,8 +40,10 @@ public:
 
     IsomEditParams EditParams() const;
 
-    // What the last open, Save or Fix did, for the status bar.
+    // What the last open, Save or Fix did, for the status bar: a short line naming the file,
+    // and the same with the whole path and the figures behind it.
     const QString& StatusText() const { return statusText_; }
+    const QString& StatusDetail() const { return statusDetail_; }
 
     // The client area of the window.
     static QSize ClientSize();
@@ -51,7 +53,7 @@ signals:
     void DocumentChanged();
     // A box or the fill box changed, so the edit they describe did.
     void EditChanged();
-    // StatusText changed.
+    // StatusText and StatusDetail changed.
     void StatusChanged(const QString& text);
 
 private:
@@ -60,11 +62,14 @@ private:
     Status AfterEdit(Status status);
     // Tells the user of a failure; gives the status back.
     Status Report(Status status);
-    void SetStatus(const std::string& text);
+    // Says what a Save or Fix of the file `name` did; `failed` starts the line when it failed.
+    void ReportEdit(const Status& status, const std::string& name, const std::string& failed);
+    void SetStatus(const std::string& text, const std::string& detail);
 
     AppServices& services_;
     MapDocument document_;
     QString statusText_;
+    QString statusDetail_;
 
     // The object names are the short ones the layout uses ("NewWid", "X1", "Command1", ...).
     NumberBox* newWidthBox_ = nullptr;

@@ -40,7 +40,8 @@ bool ReportedMisfit(const MapDocument& doc, const std::string& target, std::ostr
     if (!FitsNoLayout(doc.LastEdit())) {
         return false;
     }
-    out << "Saved \"" << PrintableName(target) << "\": " << EditText(doc.LastEdit()) << ".\n";
+    out << "Saved \"" << PrintableName(target) << "\": " << EditText(doc.LastEdit()) << ": "
+        << MisfitDetail(doc.LastEdit()) << ".\n";
     return true;
 }
 

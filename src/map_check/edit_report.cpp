@@ -49,14 +49,19 @@ std::string EditText(const EditRecord& edit) {
                             : std::string("no ISOM section; sections unchanged");
     }
     if (FitsNoLayout(edit)) {
-        text += ", but it fits no layout before or after (" + Bytes(edit.lengthBefore) +
-                ", " + LayoutText(edit.before) + " needs " +
-                std::to_string(IsomLengthFor(edit.before.width, edit.before.height)) + "; then " +
-                Bytes(edit.lengthAfter) + ", " + LayoutText(edit.after) + " needs " +
-                std::to_string(IsomLengthFor(edit.after.width, edit.after.height)) +
-                "): the map is protected or damaged";
+        text += ", but it fits no layout before or after (protected or damaged)";
     }
     return text;
+}
+
+std::string MisfitDetail(const EditRecord& edit) {
+    if (!FitsNoLayout(edit)) {
+        return {};
+    }
+    return Bytes(edit.lengthBefore) + ", " + LayoutText(edit.before) + " needs " +
+           std::to_string(IsomLengthFor(edit.before.width, edit.before.height)) + "; then " +
+           Bytes(edit.lengthAfter) + ", " + LayoutText(edit.after) + " needs " +
+           std::to_string(IsomLengthFor(edit.after.width, edit.after.height));
 }
 
 std::string EditStatusText(const std::string& name, const EditRecord& edit) {
@@ -72,7 +77,7 @@ std::string OpenedStatusText(const std::string& name, const MapFit& fit) {
     if (fit.Fits()) {
         return "Opened " + name + " (" + SizeText(fit.width, fit.height) + ")";
     }
-    return name + ": " + FitSummary(fit);
+    return name + ": " + fit.Verdict();
 }
 
 } // namespace tessary

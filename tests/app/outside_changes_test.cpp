@@ -107,7 +107,7 @@ TEST_F(OutsideChangesTest, SaveAsksBeforeReplacingAnotherProgramsChangesAndNoWri
         if (present) {
             EXPECT_EQ(test::ReadFileBytes(path), changed);
         }
-        EXPECT_EQ(StatusBar(), "Not saved: " + path + " was changed by another program");
+        EXPECT_EQ(StatusBar(), "Not saved: map.chk was changed by another program");
 
         // Yes writes the window's copy; the next Save then has nothing to ask.
         t.messages.answers = {true};
@@ -203,7 +203,7 @@ TEST_F(OutsideChangesTest, FixDoesNotAskButChecksTheSize) {
                           "other editor and save it there first, or type " +
                           fileSize + ".");
             EXPECT_EQ(map->Document().Sects().JoinSects(), held);
-            EXPECT_EQ(StatusBar(), "Not fixed: " + path);
+            EXPECT_EQ(StatusBar(), "Not fixed: map.chk");
         }
         map->parentWidget()->close();
     }
@@ -241,41 +241,49 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
     const std::string path = WriteMap("map.chk", Map(4, 4));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(StatusBar(), "Opened " + path + " (4 x 4)");
+    EXPECT_EQ(StatusBar(), "Opened map.chk (4 x 4)");
 
     window.Save();
-    EXPECT_EQ(StatusBar(), "Saved " + path + ": ISOM section unchanged");
+    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section unchanged");
     Type(map, "NewWid", "2");
     Type(map, "NewHei", "6");
     window.Save();
-    EXPECT_EQ(StatusBar(), "Saved " + path + ": ISOM section resized from 4 x 4 to 2 x 6");
+    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 6");
+    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+              "Saved " + path + ": ISOM section resized from 4 x 4 to 2 x 6");
     test::Child<QCheckBox>(*map, "UseNewIsom")->setChecked(true);
     window.Save();
-    EXPECT_EQ(StatusBar(), "Saved " + path + ": ISOM section filled");
+    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section filled");
     test::Child<QCheckBox>(*map, "UseNewIsom")->setChecked(false);
 
     test::WriteFileBytes(path, Map(2, 6));
     Fix(map);
-    EXPECT_EQ(StatusBar(), "Fixed " + path + ": ISOM section put back, unchanged");
+    EXPECT_EQ(StatusBar(), "Fixed map.chk: ISOM section put back, unchanged");
 
-    // A protected map's few bytes of ISOM fit no size: the open and the Save say so.
+    // A protected map's few bytes of ISOM fit no size: the open and the Save say so, the tip
+    // with the figures.
     const std::string guarded = WriteMap(
         "guarded.chk", DimSection(4, 4) + Section("ISOM", std::string(40, 'i')) +
                            Section("MTXM", std::string(3, 'm')));
     MapWindow* other = window.OpenFile(guarded);
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(StatusBar(), guarded +
-                               ": its tiles do not fit its size (protected or damaged; the repair "
-                               "cannot mend it) (4 x 4; ISOM 40 bytes (needs 120), MTXM 3 bytes "
-                               "(needs 32))");
+    EXPECT_EQ(StatusBar(), "guarded.chk: its tiles do not fit its size (protected or damaged; "
+                           "the repair cannot mend it)");
+    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+              guarded +
+                  ": its tiles do not fit its size (protected or damaged; the repair cannot mend "
+                  "it) (4 x 4; ISOM 40 bytes (needs 120), MTXM 3 bytes (needs 32))");
     Type(other, "NewWid", "2");
     window.Save();
-    EXPECT_EQ(StatusBar().rfind("Saved " + guarded +
-                                    ": ISOM section resized from 4 x 4 to 2 x 4, but it fits no "
-                                    "layout before or after (40 bytes, 4 x 4 needs 120; then ",
-                                0),
+    EXPECT_EQ(StatusBar(), "Saved guarded.chk: ISOM section resized from 4 x 4 to 2 x 4, but it "
+                           "fits no layout before or after (protected or damaged)");
+    EXPECT_EQ(window.statusBar()->toolTip().toStdString().rfind(
+                  "Saved " + guarded +
+                      ": ISOM section resized from 4 x 4 to 2 x 4, but it fits no layout before "
+                      "or after (protected or damaged): 40 bytes, 4 x 4 needs 120; then ",
+                  0),
               0u)
-        << StatusBar();
+        << window.statusBar()->toolTip().toStdString();
 }
 
 TEST_F(OutsideChangesTest, SaveAsStartsOnTheFilterOfTheMapsEnding) {

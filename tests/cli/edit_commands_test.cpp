@@ -327,7 +327,8 @@ TEST_F(EditCommandsTest, AnEditOfASectionThatFitsNoLayoutSaysSo) {
     ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "2x2"}), kExitOk) << err.str();
     EXPECT_EQ(out.str().find("Resized"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("ISOM section resized from 4 x 2 to 2 x 2, but it fits no layout "
-                             "before or after (40 bytes, 4 x 2 needs 72;"),
+                             "before or after (protected or damaged): 40 bytes, 4 x 2 needs 72; "
+                             "then 32 bytes, 2 x 2 needs 48."),
               std::string::npos)
         << out.str();
     ASSERT_EQ(Run(RunFill, {map, dir.file("out.chk")}), kExitOk) << err.str();

@@ -29,8 +29,7 @@ TEST(EditReport, SaysWhatTheEditDidAndWhenTheSectionFitsNoLayout) {
          "Saved MAP: ISOM section resized from 128 x 128 to 64 x 64"},
         {{false, true, false, {128, 128}, {64, 64}, 40, 16},
          "Saved MAP: ISOM section resized from 128 x 128 to 64 x 64, but it fits no layout "
-         "before or after (40 bytes, 128 x 128 needs 67080; then 16 bytes, 64 x 64 needs "
-         "17160): the map is protected or damaged"},
+         "before or after (protected or damaged)"},
         {{true, true, false, {128, 128}, {96, 80}, 67080, 31752},
          "Fixed MAP: ISOM section put back, resized from 128 x 128 to 96 x 80"},
         {{true, false, false, {96, 80}, {96, 80}, 31752, 31752},
@@ -41,6 +40,9 @@ TEST(EditReport, SaysWhatTheEditDidAndWhenTheSectionFitsNoLayout) {
     for (const Case& c : cases) {
         EXPECT_EQ(EditStatusText("MAP", c.edit), c.text);
     }
+    EXPECT_EQ(MisfitDetail(cases[5].edit),
+              "40 bytes, 128 x 128 needs 67080; then 16 bytes, 64 x 64 needs 17160");
+    EXPECT_EQ(MisfitDetail(cases[4].edit), "");
 }
 
 TEST(EditReport, ARepairResizesOnlyToTheChangedFilesSize) {
