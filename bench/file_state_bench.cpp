@@ -3,9 +3,9 @@
 // on a large file, beside a plain read of the same bytes.
 
 #include "bench_support.h"
+#include "isom/map_document.h"
 #include "platform/archive_control_process.h"
 #include "platform/system_services.h"
-#include "isom/map_document.h"
 #include "scenario/file_state.h"
 
 #include <benchmark/benchmark.h>

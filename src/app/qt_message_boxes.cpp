@@ -27,12 +27,7 @@ void QtMessageBoxes::Show(QWidget* parent, const std::string& text, MessageIcon 
     box.exec();
 }
 
-} // namespace tessary
-
-namespace tessary {
-
-bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& text,
-                              const std::string& detail) {
+bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& text, const std::string& detail) {
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::Warning);

@@ -3,9 +3,9 @@
 #include "cli/cli_context.h"
 
 #include "isom/map_document.h"
+#include "isom/map_messages.h"
 #include "map_check/edit_report.h"
 #include "map_check/map_fit.h"
-#include "isom/map_messages.h"
 #include "scenario/printable_text.h"
 
 #include <cstdio>

@@ -203,12 +203,11 @@ int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ost
         if (size == parsed.options.end()) {
             params.newWidth = std::min(fileSize.width, static_cast<std::uint32_t>(kMaxBoxSize));
             params.newHeight = std::min(fileSize.height, static_cast<std::uint32_t>(kMaxBoxSize));
-        } else if (const Status fits =
-                       CheckRepairSize(PrintableName(resized), fileSize, params, "--size says",
-                                       [](std::uint32_t w, std::uint32_t h) {
-                                           return "give --size " + std::to_string(w) + "x" +
-                                                  std::to_string(h);
-                                       });
+        } else if (const Status fits = CheckRepairSize(
+                       PrintableName(resized), fileSize, params, "--size says",
+                       [](std::uint32_t w, std::uint32_t h) {
+                           return "give --size " + std::to_string(w) + "x" + std::to_string(h);
+                       });
                    !fits) {
             err << "tessary-cli repair: " << fits.reason() << "\n";
             return kExitUsage;

@@ -157,10 +157,9 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
         // The kept data is resized to the boxes' size; a file of another size would get an
         // ISOM section that fits neither.
         const IsomLayout fileSize = DimLayoutOf(reread);
-        if (Status fits = CheckRepairSize(changedFile, fileSize, params, "the boxes say",
-                                          [](std::uint32_t w, std::uint32_t h) {
-                                              return "type " + SizeText(w, h);
-                                          });
+        if (Status fits = CheckRepairSize(
+                changedFile, fileSize, params, "the boxes say",
+                [](std::uint32_t w, std::uint32_t h) { return "type " + SizeText(w, h); });
             !fits) {
             return fits;
         }

@@ -15,9 +15,9 @@ namespace tessary {
 
 // What the last Save or repair did to the ISOM section, for the words that report it.
 struct EditRecord {
-    bool repair = false;   // a repair: the section below is the one put back
-    bool hasIsom = false;  // there was a section to edit (or to put back)
-    bool fill = false;     // filled rather than resized
+    bool repair = false;  // a repair: the section below is the one put back
+    bool hasIsom = false; // there was a section to edit (or to put back)
+    bool fill = false;    // filled rather than resized
     IsomLayout before, after;
     std::uint64_t lengthBefore = 0, lengthAfter = 0;
 };

@@ -262,9 +262,9 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
 
     // A protected map's few bytes of ISOM fit no size: the open and the Save say so, the tip
     // with the figures.
-    const std::string guarded = WriteMap(
-        "guarded.chk", DimSection(4, 4) + Section("ISOM", std::string(40, 'i')) +
-                           Section("MTXM", std::string(3, 'm')));
+    const std::string guarded =
+        WriteMap("guarded.chk", DimSection(4, 4) + Section("ISOM", std::string(40, 'i')) +
+                                    Section("MTXM", std::string(3, 'm')));
     MapWindow* other = window.OpenFile(guarded);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(StatusBar(), "guarded.chk: its tiles do not fit its size (protected or damaged; "

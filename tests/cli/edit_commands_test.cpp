@@ -297,7 +297,8 @@ TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) 
 TEST_F(EditCommandsTest, EditsRefuseChunkDataWithoutASize) {
     const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
     const std::string map = File("map.chk", kMap);
-    const std::string sentence = noDim + " is not a StarCraft scenario: it has no \"DIM \" section.";
+    const std::string sentence =
+        noDim + " is not a StarCraft scenario: it has no \"DIM \" section.";
     struct Case {
         int (*command)(CliContext&, const Args&, std::ostream&, std::ostream&);
         Args args;
@@ -321,9 +322,9 @@ TEST_F(EditCommandsTest, EditsRefuseChunkDataWithoutASize) {
 // A section that fits its layout neither before nor after the edit is said so, not reported
 // as a plain success: a protected map's few bytes of ISOM.
 TEST_F(EditCommandsTest, AnEditOfASectionThatFitsNoLayoutSaysSo) {
-    const std::string map = File("protected.chk", Section("DIM ", Dim(4, 2)) +
-                                                      Section("ISOM", Numbered(40)) +
-                                                      Section("MTXM", Numbered(16)));
+    const std::string map =
+        File("protected.chk", Section("DIM ", Dim(4, 2)) + Section("ISOM", Numbered(40)) +
+                                  Section("MTXM", Numbered(16)));
     ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "2x2"}), kExitOk) << err.str();
     EXPECT_EQ(out.str().find("Resized"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("ISOM section resized from 4 x 2 to 2 x 2, but it fits no layout "

@@ -15,9 +15,8 @@ TEST(FileFilter, TheEntryWhosePatternMatchesTheEnding) {
         std::size_t index;
     };
     const Case cases[] = {
-        {filter, "/maps/a.scm", 1},     {filter, "C:\\maps\\B.SCX", 2},
-        {filter, "/maps/c.chk", 3},     {filter, "/maps/d.scx.bak", 0},
-        {filter, "/maps/scx", 0},       {filter, "", 0},
+        {filter, "/maps/a.scm", 1},     {filter, "C:\\maps\\B.SCX", 2}, {filter, "/maps/c.chk", 3},
+        {filter, "/maps/d.scx.bak", 0}, {filter, "/maps/scx", 0},       {filter, "", 0},
         {open, "/maps/e.scx", 1}, // the first entry that matches
         {open, "/maps/f.txt", 0}, // "*.*" says nothing of the kind
     };
