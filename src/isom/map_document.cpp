@@ -55,16 +55,17 @@ Status MapDocument::WriteSects(const std::string& FileName) {
 // the sections held as they were or as the edit made them, and the file as it was.
 Status MapDocument::LoadMap() {
     try {
-        // Looked at before the read: a change in between then shows as a change later, never
-        // the other way round.
-        FileState state = ReadFileState(fs_, caption_);
+        // The file's length and time before the read, its hash only once it has been read (so
+        // a huge file that is no map is refused without being hashed): a change while it was
+        // read then shows as a change later, never the other way round.
+        const FileState before = ReadFileStamp(fs_, caption_);
         const ReadResult read = ReadSects(caption_);
         if (!read.status) {
             return read.status;
         }
         readLength_ = read.chunkLength;
         layout_ = DimLayout();
-        Know(caption_, std::move(state));
+        Know(caption_, ReadBetween(before, ReadFileState(fs_, caption_)));
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToOpen(caption_);
     }

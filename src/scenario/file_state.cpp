@@ -31,13 +31,17 @@ std::uint64_t HashBlock(std::uint64_t hash, const std::string& block) {
     return hash;
 }
 
-FileState Look(FileSystem& fs, const std::string& path) {
+FileState Look(FileSystem& fs, const std::string& path, bool hashed) {
     FileState state;
     std::unique_ptr<ReadableFile> file;
     if (!fs.OpenForReading(path, file) || !fs.ModificationTime(path, state.modified)) {
         return {};
     }
     state.length = file->Length();
+    if (!hashed) {
+        state.present = true;
+        return state;
+    }
     std::uint64_t hash = kHashStart;
     std::string block;
     std::uint64_t done = 0;
@@ -59,10 +63,25 @@ FileState Look(FileSystem& fs, const std::string& path) {
 
 FileState ReadFileState(FileSystem& fs, const std::string& path) {
     try {
-        return Look(fs, path);
+        return Look(fs, path, true);
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+FileState ReadFileStamp(FileSystem& fs, const std::string& path) {
+    try {
+        return Look(fs, path, false);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+FileState ReadBetween(const FileState& before, FileState after) {
+    if (!before.present || before.length != after.length || before.modified != after.modified) {
+        return {};
+    }
+    return after;
 }
 
 } // namespace tessary

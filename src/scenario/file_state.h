@@ -23,4 +23,11 @@ struct FileState {
 // that is not present, which differs from every state read.
 FileState ReadFileState(FileSystem& fs, const std::string& path);
 
+// The length and modification time alone (the hash stays 0): cheap whatever the file's size.
+FileState ReadFileStamp(FileSystem& fs, const std::string& path);
+
+// The state of a file read between two looks: `after`, unless the file changed while it was
+// read (then a state that is not present, so that it counts as changed later).
+FileState ReadBetween(const FileState& before, FileState after);
+
 } // namespace tessary

@@ -47,5 +47,21 @@ TEST(FileState, TellsEveryKindOfChangeAndNothingElse) {
     EXPECT_NE(ReadFileState(fs, path), read);
 }
 
+TEST(FileState, AFileChangedWhileItWasReadIsKnownAsChanged) {
+    test::TempDir dir;
+    SystemFileSystem fs;
+    const std::string path = dir.file("map.chk");
+    test::WriteFileBytes(path, "first");
+    const FileState before = ReadFileStamp(fs, path);
+    EXPECT_TRUE(before.present);
+    EXPECT_EQ(before.hash, 0u);
+    EXPECT_EQ(ReadBetween(before, ReadFileState(fs, path)), ReadFileState(fs, path));
+
+    test::WriteFileBytes(path, "second");
+    EXPECT_FALSE(ReadBetween(before, ReadFileState(fs, path)).present);
+    EXPECT_FALSE(
+        ReadBetween(ReadFileStamp(fs, dir.file("missing")), ReadFileState(fs, path)).present);
+}
+
 } // namespace
 } // namespace tessary
