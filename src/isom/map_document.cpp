@@ -164,8 +164,6 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
             !fits) {
             return fits;
         }
-    }
-    if (reading.status) {
         sects_ = std::move(reread);
     }
 
