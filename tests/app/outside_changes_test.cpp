@@ -89,6 +89,10 @@ TEST_F(OutsideChangesTest, SaveAsksBeforeReplacingAnotherProgramsChangesAndNoWri
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         test::WriteFileBytes(path, Map(4, 4));
+        // A whole second, which every way of setting a file's time keeps exactly.
+        std::filesystem::last_write_time(
+            path, std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(path) -
+                                                           std::chrono::seconds(10)));
         MapWindow* map = window.OpenFile(path);
         ASSERT_NE(map, nullptr);
         change.make();

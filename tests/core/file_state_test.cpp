@@ -17,12 +17,15 @@ TEST(FileState, TellsEveryKindOfChangeAndNothingElse) {
     // Over one block of reading, so that the hash covers more than the first block.
     std::string bytes((std::size_t{1} << 20) + 13, 'a');
     test::WriteFileBytes(path, bytes);
+    // A whole second, which every file system and every way of setting a time keeps exactly.
+    const auto time = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::last_write_time(path) - std::chrono::seconds(10));
+    std::filesystem::last_write_time(path, time);
     const FileState read = ReadFileState(fs, path);
     ASSERT_TRUE(read.present);
     EXPECT_EQ(read.length, bytes.size());
     EXPECT_EQ(ReadFileState(fs, path), read); // looking changes nothing
 
-    const auto time = std::filesystem::last_write_time(path);
     const auto sameTimeWith = [&](std::size_t at) {
         std::string changed = bytes;
         changed[at] = 'b';
