@@ -122,6 +122,22 @@ def main(results, markdown=False):
             row("entry read through the helper (largest map)", ms(control["seconds"]), what,
                 ms(other["seconds"]), control["seconds"] / other["seconds"])
 
+    outside = os.path.join(results, "outside.json")
+    if os.path.exists(outside):
+        looks = medians(outside)
+        for name, b in sorted(looks.items()):
+            if name.startswith("ChangedOutside/"):
+                map_name = name.split("/", 1)[1]
+                save = documents.get(f"SaveTessary/{map_name}")
+                if save:
+                    row(f"outside-change check before a save, {map_name}", ms(b["seconds"]),
+                        "the save itself", ms(save["seconds"]), b["seconds"] / save["seconds"])
+        look = looks.get("LookAtLargeFile")
+        read = looks.get("PlainReadLargeFile")
+        if look and read:
+            row("  the file's hash, 64 MiB", gbs(look["bytes_per_second"]), "plain read, same blocks",
+                gbs(read["bytes_per_second"]), look["bytes_per_second"] / read["bytes_per_second"])
+
     settings = os.path.join(results, "settings.json")
     if os.path.exists(settings):
         store = medians(settings)

@@ -5,6 +5,7 @@ set(TESSARY_INTERFACES_SOURCES
 
 set(TESSARY_SCENARIO_SOURCES
     ${TESSARY_SRC_DIR}/scenario/byte_codec.cpp
+    ${TESSARY_SRC_DIR}/scenario/file_state.cpp
     ${TESSARY_SRC_DIR}/scenario/mpq_header.cpp
     ${TESSARY_SRC_DIR}/scenario/out_of_memory.cpp
     ${TESSARY_SRC_DIR}/scenario/printable_text.cpp
@@ -15,7 +16,8 @@ set(TESSARY_SCENARIO_SOURCES
 set(TESSARY_ISOM_SOURCES
     ${TESSARY_SRC_DIR}/isom/caldrun_command.cpp
     ${TESSARY_SRC_DIR}/isom/edit_isom.cpp
-    ${TESSARY_SRC_DIR}/isom/map_document.cpp)
+    ${TESSARY_SRC_DIR}/isom/map_document.cpp
+    ${TESSARY_SRC_DIR}/isom/map_messages.cpp)
 
 set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/edit_preview.cpp
@@ -27,6 +29,7 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
 
 set(TESSARY_MAP_CHECK_SOURCES
+    ${TESSARY_SRC_DIR}/map_check/edit_report.cpp
     ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
 
 set(TESSARY_MAP_RESIZE_SOURCES
@@ -49,6 +52,8 @@ set(TESSARY_SETTINGS_SOURCES
 
 set(TESSARY_FORMS_SOURCES
     ${TESSARY_SRC_DIR}/forms/archive_readiness.cpp
+    ${TESSARY_SRC_DIR}/forms/file_filter.cpp
     ${TESSARY_SRC_DIR}/forms/number_box_rules.cpp
     ${TESSARY_SRC_DIR}/forms/options_model.cpp
+    ${TESSARY_SRC_DIR}/forms/shell_messages.cpp
     ${TESSARY_SRC_DIR}/forms/version_text.cpp)

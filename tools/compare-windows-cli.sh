@@ -41,8 +41,9 @@ for map in "$maps"/*.scm "$maps"/*.scx "$maps"/*.chk; do
         run "$side" fill "$dir/$name" "$dir/$name.filled.chk" --tile 3 --tile-flags 1 --border 2
         run "$side" resize "$dir/$name" "$dir/$name.resized.scx" --size 64x80 --read-from 8,4 \
             --place-at 2,3 --tile 5
+        # The repair takes the size of the resized map's "DIM ", which resize leaves as it was.
         run "$side" repair "$dir/$name" "$dir/$name.resized.scx" "$dir/$name.repaired.chk" \
-            --size 96x96
+            --tile 4
     done
     for result in saved.scx saved.chk filled.chk resized.scx repaired.chk; do
         compared=$((compared + 1))

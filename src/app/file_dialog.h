@@ -23,6 +23,9 @@ public:
     std::string FileName;
     std::string Filter;
     std::uint32_t Flags = 0;
+    // The filter the next showing starts on, counted from 1; 0 starts on the first. Each
+    // showing uses it once and sets it back to 0, so no later command inherits it.
+    std::size_t FilterIndex = 0;
 
     // True when the user confirmed a choice; false on cancel or any failure.
     virtual bool ShowOpen(QWidget* parent) = 0;

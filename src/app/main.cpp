@@ -7,6 +7,7 @@
 #include "app/qt_message_boxes.h"
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
+#include "app/reporting_shell.h"
 #include "app/store_notice.h"
 #include "app/twips.h"
 #include "isom/caldrun_command.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         ProcessArchiveControl::ArchiveHelperPath(environment.ApplicationFolder()));
     QtFileDialog fileDialog(environment);
     QtMessageBoxes messages;
-    QtShell shell;
+    QtShell desktopShell;
+    ReportingShell shell(desktopShell, messages);
     const std::unique_ptr<ProgramStarter> starter = MakeSystemProgramStarter();
 
     AppServices services{

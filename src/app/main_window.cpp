@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 
 #include "app/close_keys.h"
+#include "app/map_status_bar.h"
 #include "app/map_title_style.h"
 #include "app/map_window.h"
 #include "app/menu_text.h"
@@ -10,6 +11,7 @@
 #include "app/resize_map_command.h"
 #include "app/twips.h"
 #include "forms/archive_readiness.h"
+#include "forms/file_filter.h"
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 #include "settings/recent_files.h"
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace tessary {
@@ -59,8 +62,9 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     setCentralWidget(area_);
     BuildMenus();
     // The client area starts at 7155 x 6000 twips, 1230 twips from the left and 1515 from
-    // the top of the screen; the menu bar comes on top of it.
-    resize(Twips(7155), Twips(6000) + menuBar()->sizeHint().height());
+    // the top of the screen; the menu bar comes on top of it, the status bar below.
+    resize(Twips(7155),
+           Twips(6000) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     move(Twips(1230), Twips(1515));
 }
 
@@ -243,6 +247,7 @@ MapWindow* MainWindow::OpenFile(const std::string& path) {
     }
     sub->setWindowTitle(window->windowTitle());
     connect(window, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    FollowMapStatus(statusBar(), window);
     sub->show();
     sub->setFixedSize(sub->sizeHint());
     area_->setActiveSubWindow(sub);
@@ -286,6 +291,7 @@ void MainWindow::SaveAs() {
     services_.fileDialog.Flags = kOfnFlags;
     services_.fileDialog.Filter = kSaveAsFilter;
     services_.fileDialog.FileName = map->Caption();
+    services_.fileDialog.FilterIndex = FilterIndexFor(kSaveAsFilter, map->Caption());
     if (!services_.fileDialog.ShowSave(this)) {
         return;
     }

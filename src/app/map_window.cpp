@@ -4,6 +4,9 @@
 #include "app/local_text.h"
 #include "app/number_box.h"
 #include "app/twips.h"
+#include "interfaces/path_text.h"
+#include "isom/map_messages.h"
+#include "map_check/edit_report.h"
 #include "scenario/printable_text.h"
 
 #include <QCheckBox>
@@ -139,10 +142,13 @@ void MapWindow::BuildLayout() {
 }
 
 Status MapWindow::LoadMap() {
-    const Status status = document_.LoadMap();
+    const Status status = document_.LoadScenario();
     if (status) {
         newWidthBox_->setText(QString::number(document_.MapWid));
         newHeightBox_->setText(QString::number(document_.MapHei));
+        const MapFit fit = FitOf(document_);
+        SetStatus(OpenedStatusText(FileNameOf(document_.Caption()), fit),
+                  document_.Caption() + ": " + FitSummary(fit));
     }
     return status;
 }
@@ -164,7 +170,17 @@ IsomEditParams MapWindow::EditParams() const {
 }
 
 Status MapWindow::SaveMap() {
-    return AfterEdit(document_.SaveMap(EditParams()));
+    const std::string name = document_.Caption();
+    if (document_.ChangedOutside() &&
+        !services_.messages.AskYesNo(this, PrintableName(ChangedOutsideQuestion(name)),
+                                     kChangedOutsideAdvice)) {
+        const std::string notSaved = " was changed by another program";
+        SetStatus("Not saved: " + FileNameOf(name) + notSaved, "Not saved: " + name + notSaved);
+        return Status::Fail("Not saved: the user kept the other program's changes");
+    }
+    const Status saved = AfterEdit(document_.SaveMap(EditParams()));
+    ReportEdit(saved, name, "Not saved: ");
+    return saved;
 }
 
 Status MapWindow::OpenInEditor() {
@@ -175,13 +191,34 @@ Status MapWindow::OpenInEditor() {
 }
 
 Status MapWindow::Repair() {
-    return AfterEdit(document_.Repair(EditParams()));
+    const std::string name = document_.Caption();
+    const Status fixed = AfterEdit(document_.Repair(EditParams()));
+    ReportEdit(fixed, name, "Not fixed: ");
+    return fixed;
 }
 
 Status MapWindow::AfterEdit(Status status) {
     // Even a failed edit may have changed the sections held.
     emit DocumentChanged();
     return Report(std::move(status));
+}
+
+void MapWindow::ReportEdit(const Status& status, const std::string& name,
+                           const std::string& failed) {
+    if (!status) {
+        SetStatus(failed + FileNameOf(name), failed + name);
+        return;
+    }
+    const EditRecord& edit = document_.LastEdit();
+    const std::string misfit = MisfitDetail(edit);
+    SetStatus(EditStatusText(FileNameOf(name), edit),
+              EditStatusText(name, edit) + (misfit.empty() ? "" : ": " + misfit));
+}
+
+void MapWindow::SetStatus(const std::string& text, const std::string& detail) {
+    statusText_ = FromLocal(PrintableName(text));
+    statusDetail_ = FromLocal(PrintableName(detail));
+    emit StatusChanged(statusText_);
 }
 
 Status MapWindow::Report(Status status) {

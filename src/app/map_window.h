@@ -26,10 +26,12 @@ public:
     std::string Caption() const { return document_.Caption(); }
     void SetCaption(const std::string& path);
 
-    // Reads the file and writes its size into the size boxes.
+    // Reads the file and writes its size into the size boxes. Chunk data without a "DIM "
+    // section is refused: it is no map to edit.
     Status LoadMap();
     // The commands below tell the user of a failure themselves and return it as well.
-    // Applies the edit the boxes describe and writes the file.
+    // Applies the edit the boxes describe and writes the file. When another program wrote the
+    // file since this window read or saved it, the user is asked first; No writes nothing.
     Status SaveMap();
     // "Open the map in Caldrun".
     Status OpenInEditor();
@@ -37,6 +39,11 @@ public:
     Status Repair();
 
     IsomEditParams EditParams() const;
+
+    // What the last open, Save or Fix did, for the status bar: a short line naming the file,
+    // and the same with the whole path and the figures behind it.
+    const QString& StatusText() const { return statusText_; }
+    const QString& StatusDetail() const { return statusDetail_; }
 
     // The client area of the window.
     static QSize ClientSize();
@@ -46,6 +53,8 @@ signals:
     void DocumentChanged();
     // A box or the fill box changed, so the edit they describe did.
     void EditChanged();
+    // StatusText and StatusDetail changed.
+    void StatusChanged(const QString& text);
 
 protected:
     // Captions fit their boxes again for a new font.
@@ -57,9 +66,14 @@ private:
     Status AfterEdit(Status status);
     // Tells the user of a failure; gives the status back.
     Status Report(Status status);
+    // Says what a Save or Fix of the file `name` did; `failed` starts the line when it failed.
+    void ReportEdit(const Status& status, const std::string& name, const std::string& failed);
+    void SetStatus(const std::string& text, const std::string& detail);
 
     AppServices& services_;
     MapDocument document_;
+    QString statusText_;
+    QString statusDetail_;
 
     // The object names are the short ones the layout uses ("NewWid", "X1", "Command1", ...).
     NumberBox* newWidthBox_ = nullptr;

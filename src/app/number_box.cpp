@@ -55,7 +55,9 @@ std::uint32_t NumberBox::Value() const {
 
 void NumberBox::keyPressEvent(QKeyEvent* event) {
     const QString characters = event->text();
-    if (IsNavigationKey(event->key()) || characters.isEmpty()) {
+    // Select All changes no text, so it is the one clipboard-row shortcut that keeps its effect.
+    if (IsNavigationKey(event->key()) || characters.isEmpty() ||
+        event->matches(QKeySequence::SelectAll)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -10,9 +10,10 @@ namespace tessary {
 
 // A map window's number box: a line edit whose text the number-box rules keep a non-empty
 // string of digits within the box's limit. Character keys go through the key rule (only digits
-// and backspace pass; Enter and the clipboard shortcuts do nothing); every change of the text,
-// by typing, by the program, or by a paste from the context menu or Shift+Insert, goes through
-// the change rule. Keys without a character (arrows, Home, End, Delete, Tab) work as usual.
+// and backspace pass; Enter and the clipboard shortcuts do nothing, Select All selects the
+// text); every change of the text, by typing, by the program, or by a paste from the context
+// menu or Shift+Insert, goes through the change rule. Keys without a character (arrows, Home,
+// End, Delete, Tab) work as usual.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 

@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kTitlePadding = 4;
 
+// Over the checker that stands for the ISOM picture of a map that has no such section.
+constexpr const char* kNoIsomCaption = "no ISOM section";
+
 } // namespace
 
 // The three pictures under their titles; reports the picture point under the pointer.
@@ -40,14 +43,26 @@ public:
     explicit TerrainCanvas(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
     void SetPictures(const TerrainPictures& pictures) {
-        layout_ = LayOutSideBySide(pictures);
+        noIsom_ = !pictures.terrain.hasIsom;
+        ColumnWidths captions{};
+        for (int i = 0; i < kTerrainLayerCount; ++i) {
+            captions[static_cast<std::size_t>(i)] =
+                TextWidth(LayerTitle(static_cast<TerrainLayer>(i)));
+        }
+        if (noIsom_) {
+            captions[0] = std::max(captions[0], TextWidth(kNoIsomCaption));
+        }
+        layout_ = LayOutSideBySide(pictures, captions);
         widths_ = {};
         for (int i = 0; i < kTerrainLayerCount; ++i) {
             widths_[static_cast<std::size_t>(i)] =
                 pictures.images[static_cast<std::size_t>(i)].Width();
         }
-        image_ = ToQImage(ComposeSideBySide(pictures));
-        setFixedSize(std::max(layout_.width, TitleWidth()), TitleHeight() + layout_.height);
+        isomHeight_ = pictures.Image(TerrainLayer::Isom).Height();
+        image_ = ToQImage(ComposeSideBySide(pictures, captions));
+        // Room below the titles for the caption even when the pictures have no height.
+        const int below = std::max(layout_.height, noIsom_ ? TitleHeight() : 0);
+        setFixedSize(layout_.width, TitleHeight() + below);
         update();
     }
 
@@ -83,14 +98,8 @@ protected:
     void leaveEvent(QEvent*) override { left(); }
 
 private:
-    int TitleWidth() const {
-        int width = 0;
-        for (int i = 0; i < kTerrainLayerCount; ++i) {
-            width = std::max(width, layout_.left[static_cast<std::size_t>(i)] +
-                                        fontMetrics().horizontalAdvance(QString::fromUtf8(
-                                            LayerTitle(static_cast<TerrainLayer>(i)))));
-        }
-        return width;
+    int TextWidth(const char* text) const {
+        return fontMetrics().horizontalAdvance(QString::fromUtf8(text));
     }
 
     void Paint(QPainter& painter) const {
@@ -102,11 +111,22 @@ private:
                              QString::fromUtf8(LayerTitle(static_cast<TerrainLayer>(i))));
         }
         painter.drawImage(QPoint(0, TitleHeight()), image_);
+        if (noIsom_) {
+            const QRect over(layout_.left[0], TitleHeight(), layout_.columnWidth[0],
+                             std::max(isomHeight_, TitleHeight()));
+            const QString caption = QString::fromUtf8(kNoIsomCaption);
+            QRect box = fontMetrics().boundingRect(over, Qt::AlignCenter, caption);
+            box.adjust(-kTitlePadding, 0, kTitlePadding, 0);
+            painter.fillRect(box.intersected(over), Qt::white);
+            painter.drawText(over, Qt::AlignCenter, caption);
+        }
     }
 
     SideBySideLayout layout_;
     std::array<int, kTerrainLayerCount> widths_{};
     QImage image_;
+    bool noIsom_ = false;
+    int isomHeight_ = 0;
 };
 
 QString PreviewWindow::TitleFor(const QString& mapCaption) {

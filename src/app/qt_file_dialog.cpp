@@ -46,7 +46,12 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
     if (!askBeforeReplacing) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
-    dialog.setNameFilters(NameFilters(Filter));
+    const QStringList filters = NameFilters(Filter);
+    dialog.setNameFilters(filters);
+    if (FilterIndex >= 1 && FilterIndex <= static_cast<std::size_t>(filters.size())) {
+        dialog.selectNameFilter(filters[static_cast<qsizetype>(FilterIndex - 1)]);
+    }
+    FilterIndex = 0;
     if (!FileName.empty()) {
         const QFileInfo current(FromLocal(FileName));
         dialog.setDirectory(current.absolutePath());

@@ -27,4 +27,16 @@ void QtMessageBoxes::Show(QWidget* parent, const std::string& text, MessageIcon 
     box.exec();
 }
 
+bool QtMessageBoxes::AskYesNo(QWidget* parent, const std::string& text, const std::string& detail) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(FromLocal(text));
+    box.setInformativeText(FromLocal(detail));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace tessary

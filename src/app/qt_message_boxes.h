@@ -7,6 +7,7 @@ namespace tessary {
 class QtMessageBoxes : public MessageBoxes {
 public:
     void Show(QWidget* parent, const std::string& text, MessageIcon icon) override;
+    bool AskYesNo(QWidget* parent, const std::string& text, const std::string& detail) override;
 };
 
 } // namespace tessary

@@ -17,8 +17,8 @@ QUrl ShellTargetUrl(const std::string& target) {
     return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
 }
 
-void QtShell::Open(QWidget* /*owner*/, const std::string& target) {
-    QDesktopServices::openUrl(ShellTargetUrl(target));
+bool QtShell::Open(QWidget* /*owner*/, const std::string& target) {
+    return QDesktopServices::openUrl(ShellTargetUrl(target));
 }
 
 } // namespace tessary

@@ -9,7 +9,7 @@ namespace tessary {
 // Opens files and addresses through the desktop's own handlers.
 class QtShell : public Shell {
 public:
-    void Open(QWidget* owner, const std::string& target) override;
+    bool Open(QWidget* owner, const std::string& target) override;
 };
 
 // The address of a shell target: an address with a scheme ("https:", "mailto:") as it is,

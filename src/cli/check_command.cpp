@@ -3,6 +3,8 @@
 #include "cli/cli_context.h"
 
 #include "isom/map_document.h"
+#include "isom/map_messages.h"
+#include "map_check/edit_report.h"
 #include "map_check/map_fit.h"
 #include "scenario/printable_text.h"
 
@@ -16,6 +18,7 @@ namespace {
 struct CheckedMap {
     std::string path;
     bool read = false;
+    bool scenario = true; // false: chunk data without "DIM ", no map to check
     std::string failure;
     MapFit fit;
 };
@@ -29,6 +32,11 @@ CheckedMap Check(CliContext& context, const std::string& path) {
         return checked;
     }
     checked.read = true;
+    if (!doc.HasDim()) {
+        checked.scenario = false;
+        checked.failure = NotAScenarioMessage(path);
+        return checked;
+    }
     checked.fit = FitOf(doc);
     return checked;
 }
@@ -39,10 +47,12 @@ void PrintText(const CheckedMap& checked, std::ostream& out, std::ostream& err) 
         err << checked.failure << "\n";
         return;
     }
-    const MapFit& fit = checked.fit;
-    out << PrintableName(checked.path) << ": " << fit.Verdict() << " (" << fit.width << " x "
-        << fit.height << "; " << SectionFitText("ISOM", fit.isom) << ", "
-        << SectionFitText("MTXM", fit.mtxm) << ")\n";
+    if (!checked.scenario) {
+        out << PrintableName(checked.path) << ": not a StarCraft scenario (no \"DIM \" section)\n";
+        err << PrintableName(checked.failure) << "\n";
+        return;
+    }
+    out << PrintableName(checked.path) << ": " << FitSummary(checked.fit) << "\n";
 }
 
 std::string JsonString(const std::string& bytes) {
@@ -76,6 +86,11 @@ void PrintJson(const CheckedMap& checked, std::ostream& out) {
         out << ", \"read\": false, \"error\": " << JsonString(checked.failure) << "}";
         return;
     }
+    if (!checked.scenario) {
+        out << ", \"read\": true, \"scenario\": false, \"error\": " << JsonString(checked.failure)
+            << "}";
+        return;
+    }
     const MapFit& fit = checked.fit;
     out << ", \"read\": true, \"width\": " << fit.width << ", \"height\": " << fit.height
         << ", \"isom\": " << JsonSection(fit.isom) << ", \"mtxm\": " << JsonSection(fit.mtxm)
@@ -104,7 +119,7 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const CheckedMap checked = Check(context, files[i]);
-        unreadable = unreadable || !checked.read;
+        unreadable = unreadable || !checked.read || !checked.scenario;
         misfit = misfit || (checked.read && !checked.fit.Fits());
         if (json) {
             PrintJson(checked, out);

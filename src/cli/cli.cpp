@@ -37,7 +37,7 @@ const Command kCommands[] = {
     {"check", "check [--json] MAP...",
      "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"
      "      size asks for. Exit status 0 when all fit, 1 when some need the repair, 2 when a\n"
-     "      file could not be read.",
+     "      file could not be read or is no scenario (has no \"DIM \" section).",
      RunCheck},
 };
 

@@ -4,6 +4,8 @@
 #include "cli/cli.h"
 #include "forms/number_box_rules.h"
 #include "isom/map_document.h"
+#include "isom/map_messages.h"
+#include "map_check/edit_report.h"
 #include "scenario/printable_text.h"
 
 #include <algorithm>
@@ -33,6 +35,16 @@ int FileError(const Status& status, std::ostream& err) {
     return kExitFileError;
 }
 
+// A section that fits no layout before or after the edit is not reported as a plain success.
+bool ReportedMisfit(const MapDocument& doc, const std::string& target, std::ostream& out) {
+    if (!FitsNoLayout(doc.LastEdit())) {
+        return false;
+    }
+    out << "Saved \"" << PrintableName(target) << "\": " << EditText(doc.LastEdit()) << ": "
+        << MisfitDetail(doc.LastEdit()) << ".\n";
+    return true;
+}
+
 } // namespace
 
 int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
@@ -52,13 +64,16 @@ int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostre
 
     const std::string& source = parsed.files[0];
     MapDocument doc(context.fs, context.mpq, source);
-    if (const Status loaded = doc.LoadMap(); !loaded) {
+    if (const Status loaded = doc.LoadScenario(); !loaded) {
         return FileError(loaded, err);
     }
     const std::string target = parsed.files.size() == 2 ? parsed.files[1] : source;
     doc.SetCaption(target);
     if (const Status saved = doc.SaveMap(params); !saved) {
         return FileError(saved, err);
+    }
+    if (ReportedMisfit(doc, target, out)) {
+        return kExitOk;
     }
     if (HasSection(doc, kIsom)) {
         out << "Filled the ISOM section (" << IsomLength(doc) << " bytes) and saved \""
@@ -110,7 +125,7 @@ int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ost
 
     const std::string& source = parsed.files[0];
     MapDocument doc(context.fs, context.mpq, source);
-    if (const Status loaded = doc.LoadMap(); !loaded) {
+    if (const Status loaded = doc.LoadScenario(); !loaded) {
         return FileError(loaded, err);
     }
     if (readFrom != parsed.options.end() &&
@@ -124,6 +139,9 @@ int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ost
     doc.SetCaption(target);
     if (const Status saved = doc.SaveMap(params); !saved) {
         return FileError(saved, err);
+    }
+    if (ReportedMisfit(doc, target, out)) {
+        return kExitOk;
     }
     if (!HasSection(doc, kIsom)) {
         out << "\"" << PrintableName(source) << "\" has no ISOM section; saved \""
@@ -170,23 +188,30 @@ int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ost
     const std::string target = parsed.files.size() == 3 ? parsed.files[2] : resized;
 
     MapDocument doc(context.fs, context.mpq, original);
-    if (const Status loaded = doc.LoadMap(); !loaded) {
+    if (const Status loaded = doc.LoadScenario(); !loaded) {
         return FileError(loaded, err);
     }
-    if (!params.fill && size == parsed.options.end()) {
-        // By default the size the other editor gave the map, as its boxes would show it.
+    if (!params.fill) {
+        // The size the other editor gave the map, as its boxes would show it: the default, and
+        // the only size the kept section may be resized to.
         MapDocument other(context.fs, context.mpq, resized);
-        if (const Status loaded = other.LoadMap(); !loaded) {
+        if (const Status loaded = other.LoadScenario(); !loaded) {
             return FileError(loaded, err);
         }
-        if (!HasSection(other, kDim)) {
-            err << "tessary-cli repair: \"" << PrintableName(resized)
-                << "\" has no \"DIM \" section to take the new size from; give it with --size "
-                   "WIDTHxHEIGHT.\n";
+        const IsomLayout fileSize{static_cast<std::uint32_t>(other.MapWid),
+                                  static_cast<std::uint32_t>(other.MapHei)};
+        if (size == parsed.options.end()) {
+            params.newWidth = std::min(fileSize.width, static_cast<std::uint32_t>(kMaxBoxSize));
+            params.newHeight = std::min(fileSize.height, static_cast<std::uint32_t>(kMaxBoxSize));
+        } else if (const Status fits = CheckRepairSize(
+                       PrintableName(resized), fileSize, params, "--size says",
+                       [](std::uint32_t w, std::uint32_t h) {
+                           return "give --size " + std::to_string(w) + "x" + std::to_string(h);
+                       });
+                   !fits) {
+            err << "tessary-cli repair: " << fits.reason() << "\n";
             return kExitUsage;
         }
-        params.newWidth = static_cast<std::uint32_t>(std::min(other.MapWid, kMaxBoxSize));
-        params.newHeight = static_cast<std::uint32_t>(std::min(other.MapHei, kMaxBoxSize));
     }
 
     const bool holdsIsom = HasSection(doc, kIsom);
@@ -194,6 +219,9 @@ int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ost
     const Status saved = doc.Repair(params, resized, target);
     if (!saved) {
         return FileError(saved, err);
+    }
+    if (ReportedMisfit(doc, target, out)) {
+        return kExitOk;
     }
     if (holdsIsom && params.fill) {
         out << "Put the ISOM section of \"" << PrintableName(original) << "\", filled ("

@@ -30,9 +30,10 @@ inline constexpr const char* kRepairUsage =
     "      [--border-flags N]";
 inline constexpr const char* kRepairSummary =
     "After another editor resized ORIGINAL into RESIZED: put ORIGINAL's ISOM section, resized\n"
-    "      to --size (by default RESIZED's size), into RESIZED's sections and save them to\n"
-    "      RESIZED (to OUT when given). With --fill the section is filled with the fill value\n"
-    "      instead, keeping ORIGINAL's length, as a save with the fill box ticked does.";
+    "      to RESIZED's size (--size, when given, must be that size), into RESIZED's sections\n"
+    "      and save them to RESIZED (to OUT when given). With --fill the section is filled with\n"
+    "      the fill value instead, keeping ORIGINAL's length, as a save with the fill box ticked\n"
+    "      does.";
 
 // The edit options of resize and fill, for commands that show an edit without saving it:
 // --fill ticks the fill box, --size asks for a resize (without it the size stays the map's own),

@@ -41,6 +41,9 @@ public:
     // False whenever the attributes cannot be read.
     virtual bool FileExists(const std::string& path) const = 0;
     virtual bool IsFolder(const std::string& path) const = 0;
+    // The time the file's content last changed, as a count of the platform's own clock ticks
+    // (only ever compared with another reading of the same file).
+    virtual Status ModificationTime(const std::string& path, std::int64_t& ticks) const = 0;
 
     // Opens a regular file (links followed); anything else (a folder, a FIFO, a device, a
     // socket) is refused without waiting on it, and the reason names what it is.

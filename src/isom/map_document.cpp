@@ -1,8 +1,10 @@
 #include "isom/map_document.h"
 
+#include "isom/map_messages.h"
 #include "scenario/byte_codec.h"
 #include "scenario/out_of_memory.h"
 
+#include <algorithm>
 #include <new>
 
 namespace tessary {
@@ -10,6 +12,32 @@ namespace tessary {
 namespace {
 const std::string kDim = "DIM ";
 const std::string kIsom = "ISOM";
+
+bool HasSection(const SectionList& sects, const std::string& name) {
+    std::int32_t slot = 0;
+    sects.FindSect(name, slot);
+    return slot != 0;
+}
+
+std::size_t SectionLength(const SectionList& sects, const std::string& name) {
+    std::int32_t slot = 0;
+    sects.FindSect(name, slot);
+    return sects.Slot(slot).Data.size();
+}
+
+IsomLayout DimLayoutOf(const SectionList& sects) {
+    std::int32_t slot = 0;
+    sects.FindSect(kDim, slot);
+    const std::string dim(sects.Slot(slot).Data);
+    return {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
+            static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))};
+}
+
+// The size a box shows for a value: it holds at most 256.
+std::uint32_t AsBoxShows(std::uint32_t value) {
+    return std::min<std::uint32_t>(value, 256);
+}
+
 } // namespace
 
 MapDocument::MapDocument(FileSystem& fs, ArchiveControl& mpq, std::string caption)
@@ -27,12 +55,17 @@ Status MapDocument::WriteSects(const std::string& FileName) {
 // the sections held as they were or as the edit made them, and the file as it was.
 Status MapDocument::LoadMap() {
     try {
+        // The file's length and time before the read, its hash only once it has been read (so
+        // a huge file that is no map is refused without being hashed): a change while it was
+        // read then shows as a change later, never the other way round.
+        const FileState before = ReadFileStamp(fs_, caption_);
         const ReadResult read = ReadSects(caption_);
         if (!read.status) {
             return read.status;
         }
         readLength_ = read.chunkLength;
         layout_ = DimLayout();
+        Know(caption_, ReadBetween(before, ReadFileState(fs_, caption_)));
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToOpen(caption_);
     }
@@ -41,10 +74,48 @@ Status MapDocument::LoadMap() {
     return Status::Ok();
 }
 
+Status MapDocument::LoadScenario() {
+    if (Status loaded = LoadMap(); !loaded) {
+        return loaded;
+    }
+    if (!HasDim()) {
+        return Status::Fail(NotAScenarioMessage(caption_));
+    }
+    return Status::Ok();
+}
+
+bool MapDocument::HasDim() const {
+    return HasSection(sects_, kDim);
+}
+
+bool MapDocument::ChangedOutside() const {
+    if (fs_.ResolveLinks(caption_) != knownFile_) {
+        return false;
+    }
+    return ReadFileState(fs_, caption_) != known_;
+}
+
+void MapDocument::Know(const std::string& path, FileState state) {
+    knownFile_ = fs_.ResolveLinks(path);
+    known_ = std::move(state);
+}
+
 Status MapDocument::SaveMap(const IsomEditParams& params) {
     try {
+        EditRecord record;
+        record.hasIsom = HasSection(sects_, kIsom);
+        record.fill = params.fill;
+        record.before = layout_;
+        record.lengthBefore = SectionLength(sects_, kIsom);
         EditIsom(sects_.Find(kIsom), layout_, params);
-        return WriteSects(caption_);
+        record.after = layout_;
+        record.lengthAfter = SectionLength(sects_, kIsom);
+        lastEdit_ = record;
+        Status written = WriteSects(caption_);
+        if (written) {
+            Know(caption_, ReadFileState(fs_, caption_));
+        }
+        return written;
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToSave(caption_);
     }
@@ -81,14 +152,32 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
     }
     read = true;
     if (reading.status) {
+        if (!HasSection(reread, kDim)) {
+            return Status::Fail(NotAScenarioMessage(changedFile));
+        }
+        // The kept data is resized to the boxes' size; a file of another size would get an
+        // ISOM section that fits neither.
+        const IsomLayout fileSize = DimLayoutOf(reread);
+        if (Status fits = CheckRepairSize(
+                changedFile, fileSize, params, "the boxes say",
+                [](std::uint32_t w, std::uint32_t h) { return "type " + SizeText(w, h); });
+            !fits) {
+            return fits;
+        }
         sects_ = std::move(reread);
     }
 
+    EditRecord record;
+    record.repair = true;
+    record.hasIsom = holdsIsom;
+    record.fill = params.fill;
     if (holdsIsom) {
         SectRec& isom = sects_.Find(kIsom);
         isom.Size = static_cast<std::int32_t>(kept.size());
         isom.Data = kept;
         layout_ = keptLayout;
+        record.before = layout_;
+        record.lengthBefore = kept.size();
         EditIsom(isom, layout_, params);
     } else {
         // Nothing to put back: the file's own ISOM keeps the layout of its "DIM ", and only a
@@ -96,20 +185,42 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
         if (reading.status) {
             layout_ = DimLayout();
         }
+        record.before = layout_;
+        record.lengthBefore = SectionLength(sects_, kIsom);
         if (params.fill) {
             EditIsom(sects_.Find(kIsom), layout_, params);
         }
     }
+    record.after = layout_;
+    record.lengthAfter = SectionLength(sects_, kIsom);
+    lastEdit_ = record;
     caption_ = target;
-    return WriteSects(caption_);
+    Status written = WriteSects(caption_);
+    if (written) {
+        Know(caption_, ReadFileState(fs_, caption_));
+    }
+    return written;
 }
 
 IsomLayout MapDocument::DimLayout() const {
-    std::int32_t slot = 0;
-    sects_.FindSect(kDim, slot);
-    const std::string dim(sects_.Slot(slot).Data);
-    return {static_cast<std::uint32_t>(BytesToNum(dim, 1, 2)),
-            static_cast<std::uint32_t>(BytesToNum(dim, 3, 2))};
+    return DimLayoutOf(sects_);
+}
+
+Status CheckRepairSize(const std::string& name, const IsomLayout& fileSize,
+                       const IsomEditParams& params, const std::string& askedBy,
+                       std::string (*typeIt)(std::uint32_t width, std::uint32_t height)) {
+    // A fill keeps the section's length and looks at no size.
+    if (params.fill) {
+        return Status::Ok();
+    }
+    const std::uint32_t width = AsBoxShows(params.newWidth);
+    const std::uint32_t height = AsBoxShows(params.newHeight);
+    if (AsBoxShows(fileSize.width) == width && AsBoxShows(fileSize.height) == height) {
+        return Status::Ok();
+    }
+    return Status::Fail(
+        SizeMismatchMessage(name, fileSize.width, fileSize.height, askedBy, width, height,
+                            typeIt(AsBoxShows(fileSize.width), AsBoxShows(fileSize.height))));
 }
 
 } // namespace tessary

@@ -3,6 +3,7 @@
 #include "interfaces/archive_control.h"
 #include "interfaces/file_system.h"
 #include "isom/edit_isom.h"
+#include "scenario/file_state.h"
 #include "scenario/scenario_io.h"
 #include "scenario/section_list.h"
 
@@ -11,6 +12,15 @@
 #include <string>
 
 namespace tessary {
+
+// What the last Save or repair did to the ISOM section, for the words that report it.
+struct EditRecord {
+    bool repair = false;  // a repair: the section below is the one put back
+    bool hasIsom = false; // there was a section to edit (or to put back)
+    bool fill = false;    // filled rather than resized
+    IsomLayout before, after;
+    std::uint64_t lengthBefore = 0, lengthAfter = 0;
+};
 
 // One open scenario: its file (the caption), its sections and the size it had when opened.
 // The map window shows it; the command-line companion drives it the same way.
@@ -37,13 +47,23 @@ public:
     // Reads the caption's file and its size. Fails (with a sentence naming the file) when the
     // file cannot be read or is an archive without scenario data.
     Status LoadMap();
+    // LoadMap for a map that is to be edited: chunk data without a "DIM " section is refused.
+    Status LoadScenario();
+    bool HasDim() const;
+
+    // Whether another program wrote the caption's file since this document read it or last
+    // wrote it. A caption that names another file than the one known (after a Save As onto
+    // another map) has nothing to compare with and counts as unchanged.
+    bool ChangedOutside() const;
     // Applies the edit the boxes describe, then writes the caption's file.
     Status SaveMap(const IsomEditParams& params);
     // Re-reads the caption's file (as another editor left it), puts back the ISOM data this
     // document holds, applies the edit and writes the file.
     Status Repair(const IsomEditParams& params);
     // The same with the changed file read from `changedFile` and the result written to
-    // `target`; the caption is then `target`.
+    // `target`; the caption is then `target`. Without a fill, a changed file whose "DIM " size
+    // is not the one `params` asks for is refused, and so is one without "DIM ": nothing is
+    // written and the sections stay as they were.
     Status Repair(const IsomEditParams& params, const std::string& changedFile,
                   const std::string& target);
 
@@ -54,6 +74,7 @@ public:
     SectionList& Sects() { return sects_; }
     // The layout of the ISOM data held, at first MapWid x MapHei.
     const IsomLayout& Layout() const { return layout_; }
+    const EditRecord& LastEdit() const { return lastEdit_; }
 
 private:
     // Repair without the memory guard; `read` turns true once the changed file is read.
@@ -61,6 +82,8 @@ private:
                         const std::string& target, bool& read);
     // The size the "DIM " section of the sections held gives.
     IsomLayout DimLayout() const;
+    // Remembers the file as it is now, as the version this document knows.
+    void Know(const std::string& path, FileState state);
 
     FileSystem& fs_;
     ArchiveControl& mpq_;
@@ -68,6 +91,16 @@ private:
     SectionList sects_;
     IsomLayout layout_;
     std::size_t readLength_ = 0;
+    EditRecord lastEdit_;
+    std::string knownFile_; // the file known, its links followed
+    FileState known_;
 };
+
+// Succeeds when a repair may resize to the size `params` asks for: with a fill, or when that is
+// the size of the changed file `name`. Otherwise the reason says which sizes differ; `askedBy`
+// names where the asked size comes from ("the boxes say"), `typeIt` how to ask for the file's.
+Status CheckRepairSize(const std::string& name, const IsomLayout& fileSize,
+                       const IsomEditParams& params, const std::string& askedBy,
+                       std::string (*typeIt)(std::uint32_t width, std::uint32_t height));
 
 } // namespace tessary

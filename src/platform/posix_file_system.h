@@ -9,6 +9,7 @@ class PosixFileSystem : public FileSystem {
 public:
     bool FileExists(const std::string& path) const override;
     bool IsFolder(const std::string& path) const override;
+    Status ModificationTime(const std::string& path, std::int64_t& ticks) const override;
     Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
     Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override;
     void WatchTemporary(const std::string& path) override;

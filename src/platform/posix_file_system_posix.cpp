@@ -157,6 +157,15 @@ bool PosixFileSystem::IsFolder(const std::string& path) const {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+Status PosixFileSystem::ModificationTime(const std::string& path, std::int64_t& ticks) const {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return FromErrno(errno);
+    }
+    ticks = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return Status::Ok();
+}
+
 Status PosixFileSystem::OpenForReading(const std::string& path,
                                        std::unique_ptr<ReadableFile>& file) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.

@@ -123,6 +123,18 @@ bool WindowsFileSystem::IsFolder(const std::string& path) const {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+Status WindowsFileSystem::ModificationTime(const std::string& path, std::int64_t& ticks) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() ||
+        !::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) {
+        return LastError();
+    }
+    ticks = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+    return Status::Ok();
+}
+
 Status WindowsFileSystem::OpenForReading(const std::string& path,
                                          std::unique_ptr<ReadableFile>& file) {
     if (IsFolder(path)) {

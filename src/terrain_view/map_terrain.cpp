@@ -16,6 +16,9 @@ std::string SectionData(const MapDocument& doc, const std::string& name) {
 
 MapTerrain TerrainOf(const MapDocument& doc) {
     MapTerrain terrain;
+    std::int32_t isomSlot = 0;
+    doc.FindSect("ISOM", isomSlot);
+    terrain.hasIsom = isomSlot != 0;
     terrain.isom = SectionData(doc, "ISOM");
     terrain.isomLayout = doc.Layout();
     terrain.mtxm = SectionData(doc, "MTXM");

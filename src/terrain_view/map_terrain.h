@@ -12,6 +12,7 @@ namespace tessary {
 // reads it as, and the tile data with the size its "DIM " section gives (the edit never changes
 // that section, so the tiles always have the size the file says).
 struct MapTerrain {
+    bool hasIsom = false; // the document holds an ISOM section (perhaps an empty one)
     std::string isom;
     IsomLayout isomLayout;
     std::string mtxm;

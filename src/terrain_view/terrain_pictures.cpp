@@ -39,21 +39,23 @@ TerrainPictures RenderTerrain(const MapDocument& doc, const IsomEditParams& para
     return pictures;
 }
 
-SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures) {
+SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures, const ColumnWidths& minWidths) {
     SideBySideLayout layout;
     int x = 0;
     for (int i = 0; i < kTerrainLayerCount; ++i) {
-        const RgbaImage& image = pictures.images[static_cast<std::size_t>(i)];
-        layout.left[static_cast<std::size_t>(i)] = x;
-        x += image.Width() + (i + 1 < kTerrainLayerCount ? SideBySideLayout::kGap : 0);
+        const auto at = static_cast<std::size_t>(i);
+        const RgbaImage& image = pictures.images[at];
+        layout.left[at] = x;
+        layout.columnWidth[at] = std::max(image.Width(), minWidths[at]);
+        x += layout.columnWidth[at] + (i + 1 < kTerrainLayerCount ? SideBySideLayout::kGap : 0);
         layout.height = std::max(layout.height, image.Height());
     }
     layout.width = x;
     return layout;
 }
 
-RgbaImage ComposeSideBySide(const TerrainPictures& pictures) {
-    const SideBySideLayout layout = LayOutSideBySide(pictures);
+RgbaImage ComposeSideBySide(const TerrainPictures& pictures, const ColumnWidths& minWidths) {
+    const SideBySideLayout layout = LayOutSideBySide(pictures, minWidths);
     RgbaImage out(layout.width, layout.height, Rgba{0xFF, 0xFF, 0xFF, 0xFF});
     for (int i = 0; i < kTerrainLayerCount; ++i) {
         const RgbaImage& image = pictures.images[static_cast<std::size_t>(i)];

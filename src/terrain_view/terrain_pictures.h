@@ -32,16 +32,21 @@ struct TerrainPictures {
 TerrainPictures RenderTerrain(const MapDocument& doc, const IsomEditParams& params,
                               int pixelsPerTile);
 
-// Where the pictures stand when drawn side by side: a gap between them, tops aligned.
+// Where the pictures stand when drawn side by side: a gap between them, tops aligned. Each
+// column is as wide as its picture or its `minWidths` entry (room for a caption above it),
+// whichever is wider, so captions never run into each other, not even for an empty map.
 struct SideBySideLayout {
     static constexpr int kGap = 16;
     std::array<int, kTerrainLayerCount> left{};
+    std::array<int, kTerrainLayerCount> columnWidth{};
     int width = 0;
     int height = 0;
 };
-SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures);
+using ColumnWidths = std::array<int, kTerrainLayerCount>;
+SideBySideLayout LayOutSideBySide(const TerrainPictures& pictures,
+                                  const ColumnWidths& minWidths = {});
 // The three pictures in one, on a white ground.
-RgbaImage ComposeSideBySide(const TerrainPictures& pictures);
+RgbaImage ComposeSideBySide(const TerrainPictures& pictures, const ColumnWidths& minWidths = {});
 
 // What lies under the picture pixel (x, y) of `layer`: the tile position, the ISOM entry with
 // its four values in hex and the tile number; empty outside the picture.

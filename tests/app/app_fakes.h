@@ -35,6 +35,7 @@ public:
         std::string fileName;
         std::string filter;
         std::uint32_t flags;
+        std::size_t filterIndex;
     };
     std::vector<Showing> shown;
 
@@ -43,7 +44,8 @@ public:
 
 private:
     bool Answer(bool save) {
-        shown.push_back({save, FileName, Filter, Flags});
+        shown.push_back({save, FileName, Filter, Flags, FilterIndex});
+        FilterIndex = 0;
         if (answers.empty() || !answers.front()) {
             if (!answers.empty()) {
                 answers.pop_front();

@@ -98,7 +98,6 @@ TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
     };
     const std::vector<Case> cases = {
         {DimSection(128, 96), "128", "96", 128},
-        {Section("VER ", "ab"), "0", "0", 0},
         {DimSection(40000, 300), "256", "256", 40000},
         {Section("DIM ", "\x05"), "5", "0", 5},
     };

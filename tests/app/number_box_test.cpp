@@ -74,6 +74,14 @@ TEST(NumberBoxWidget, OtherCharactersAndShortcutsChangeNothing) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "99");
 }
 
+TEST(NumberBoxWidget, SelectAllSelectsTheTextSoTypingReplacesIt) {
+    auto box = Box("256", "128");
+    QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText().toStdString(), "128");
+    QTest::keyClicks(box.get(), "64");
+    EXPECT_EQ(box->text().toStdString(), "64");
+}
+
 TEST(NumberBoxWidget, PastedTextIsReducedToItsDigits) {
     auto box = Box("256");
     QApplication::clipboard()->setText("1a2b");

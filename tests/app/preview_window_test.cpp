@@ -12,6 +12,7 @@
 #include "support/run_program.h"
 #include "terrain_view/isom_picture.h"
 #include "terrain_view/terrain_palette.h"
+#include "terrain_view/terrain_pictures.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -132,6 +133,51 @@ TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find("is the map"), std::string::npos);
     EXPECT_EQ(test::ReadFileBytes(path), SmallMap());
+}
+
+// An empty map and one without ISOM: the three titles stand apart, and the ISOM picture says
+// what it cannot draw.
+TEST(PreviewCaptions, NeverOverlapAndNameAMissingIsomSection) {
+    test::TempDir dir;
+    test::TestServices t;
+    MainWindow window{t.services};
+    const QFontMetrics metrics = window.fontMetrics();
+    int titles = 2 * SideBySideLayout::kGap;
+    for (int i = 0; i < kTerrainLayerCount; ++i) {
+        titles += metrics.horizontalAdvance(LayerTitle(static_cast<TerrainLayer>(i)));
+    }
+    struct Case {
+        const char* name;
+        std::string chunk;
+        bool hasIsom;
+    };
+    const Case cases[] = {
+        {"empty.chk", test::DimSection(0, 0), false},
+        {"noisom.chk", test::DimSection(4, 2) + Section("MTXM", std::string(16, '\x31')), false},
+        {"small.chk", SmallMap(), true},
+    };
+    for (const Case& c : cases) {
+        test::WriteFileBytes(dir.file(c.name), c.chunk);
+        MapWindow* map = window.OpenFile(dir.file(c.name));
+        ASSERT_NE(map, nullptr) << c.name;
+        PreviewWindow* preview = ShowPreview(t.services, window.Area(), map);
+        preview->Refresh();
+        EXPECT_EQ(preview->Pictures().terrain.hasIsom, c.hasIsom) << c.name;
+        const QImage shown = preview->ShownImage();
+        EXPECT_GE(shown.width(), titles) << c.name;
+        if (c.hasIsom) {
+            continue;
+        }
+        // Dark text pixels below the titles, over the grey checker: the caption.
+        const int top = metrics.height() + 8;
+        bool text = false;
+        for (int y = top; y < shown.height(); ++y) {
+            for (int x = 0; x < metrics.horizontalAdvance("no ISOM section"); ++x) {
+                text = text || qGray(shown.pixel(x, y)) < 60;
+            }
+        }
+        EXPECT_TRUE(text) << c.name;
+    }
 }
 
 TEST_F(PreviewWindowTest, ClosingTheMapWindowClosesItsPreview) {

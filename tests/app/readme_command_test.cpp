@@ -1,5 +1,6 @@
 #include "app/qt_shell.h"
 #include "app/readme_command.h"
+#include "app/reporting_shell.h"
 #include "kit/temp_dir.h"
 #include "platform/system_services.h"
 #include "recording_shell.h"
@@ -43,6 +44,29 @@ TEST_F(ReadmeFixture, SaysSoWhenTheGuideIsMissingOrAFolder) {
         EXPECT_EQ(shown.icon, MessageIcon::Critical);
         EXPECT_EQ(shown.parent, &owner);
     }
+}
+
+// Nothing on the desktop opens the guide or a link: a message names what could not be opened,
+// and a target that opened says nothing.
+TEST_F(ReadmeFixture, SaysSoWhenNoProgramOpensTheGuideOrALink) {
+    test::WriteFileBytes(dir.file("Tessary.rtf"), "{\\rtf1 guide}");
+    ReportingShell reporting(shell, messages);
+    shell.opens = false;
+    ShowReadme(&owner, dir.path().string(), files, reporting, messages);
+    EXPECT_FALSE(reporting.Open(&owner, "mailto:tessary@example.org"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text,
+              "No program could open " + dir.file("Tessary.rtf") +
+                  ": the desktop has no program set up for it. Open the file with a program of "
+                  "your choice.");
+    EXPECT_EQ(messages.shown[0].parent, &owner);
+    EXPECT_EQ(messages.shown[1].text,
+              "No program could open mailto:tessary@example.org: the desktop has no program set "
+              "up for it. Copy the address into your browser or mail program.");
+
+    shell.opens = true;
+    EXPECT_TRUE(reporting.Open(&owner, "https://tessary.example.org/"));
+    EXPECT_EQ(messages.shown.size(), 2u);
 }
 
 TEST(ReadmePath, GetsNoDoubledSeparatorAtTheRoot) {

@@ -263,12 +263,24 @@ TEST_F(EditCommandsTest, RepairPutsTheOriginalIsomResizedIntoTheOtherEditorsSect
     EXPECT_EQ(ReadFileBytes(resized), expected);
 }
 
-TEST_F(EditCommandsTest, RepairSizeOverridesTheOtherEditorsSize) {
+// The kept section may only take the size the other editor gave the map: any other would fit
+// neither the old size nor the new one.
+TEST_F(EditCommandsTest, RepairSizeMustBeTheOtherEditorsSize) {
     const std::string original = File("original.chk", kMap);
     const std::string resized = File("resized.chk", kResized);
-    ASSERT_EQ(Run(RunRepair, {original, resized, "--size", "2x1"}), kExitOk) << err.str();
-    EXPECT_EQ(ReadFileBytes(resized),
-              Replaced(kResized, kIsom.substr(0, 16) + kIsom.substr(24, 16)));
+    EXPECT_EQ(Run(RunRepair, {original, resized, "--size", "2x1"}), kExitUsage);
+    EXPECT_NE(err.str().find(resized +
+                             " is 6 x 3 in the file, but --size says 2 x 1. Resize the map to "
+                             "2 x 1 in the other editor and save it there first, or give "
+                             "--size 6x3."),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(ReadFileBytes(resized), kResized);
+
+    ASSERT_EQ(Run(RunRepair, {original, resized, "--size", "6x3", dir.file("out.chk")}), kExitOk)
+        << err.str();
+    ASSERT_EQ(Run(RunRepair, {original, resized}), kExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(dir.file("out.chk")), ReadFileBytes(resized));
 }
 
 TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) {
@@ -281,12 +293,48 @@ TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) 
     EXPECT_EQ(ReadFileBytes(resized), kResized);
 }
 
-TEST_F(EditCommandsTest, RepairNeedsASizeWhenTheResizedMapHasNone) {
-    const std::string original = File("original.chk", kMap);
-    const std::string resized = File("resized.chk", Section("ISOM", "x"));
-    EXPECT_EQ(Run(RunRepair, {original, resized}), kExitUsage);
-    EXPECT_NE(err.str().find("--size"), std::string::npos) << err.str();
-    EXPECT_EQ(ReadFileBytes(resized), Section("ISOM", "x"));
+// Chunk data without "DIM " is no map: none of the edits touches it, whichever map it is.
+TEST_F(EditCommandsTest, EditsRefuseChunkDataWithoutASize) {
+    const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
+    const std::string map = File("map.chk", kMap);
+    const std::string sentence =
+        noDim + " is not a StarCraft scenario: it has no \"DIM \" section.";
+    struct Case {
+        int (*command)(CliContext&, const Args&, std::ostream&, std::ostream&);
+        Args args;
+    };
+    const Case cases[] = {
+        {RunFill, {noDim}},
+        {RunResize, {noDim, "--size", "2x2"}},
+        {RunRepair, {noDim, map}},
+        {RunRepair, {map, noDim}},
+        {RunRepair, {map, noDim, "--size", "4x2"}},
+        {RunRepair, {map, noDim, "--fill"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.command, c.args), kExitFileError) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(err.str().find(sentence), std::string::npos) << err.str();
+        EXPECT_EQ(ReadFileBytes(noDim), Section("ISOM", "x"));
+        EXPECT_EQ(ReadFileBytes(map), kMap);
+    }
+}
+
+// A section that fits its layout neither before nor after the edit is said so, not reported
+// as a plain success: a protected map's few bytes of ISOM.
+TEST_F(EditCommandsTest, AnEditOfASectionThatFitsNoLayoutSaysSo) {
+    const std::string map =
+        File("protected.chk", Section("DIM ", Dim(4, 2)) + Section("ISOM", Numbered(40)) +
+                                  Section("MTXM", Numbered(16)));
+    ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "2x2"}), kExitOk) << err.str();
+    EXPECT_EQ(out.str().find("Resized"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ISOM section resized from 4 x 2 to 2 x 2, but it fits no layout "
+                             "before or after (protected or damaged): 40 bytes, 4 x 2 needs 72; "
+                             "then 32 bytes, 2 x 2 needs 48."),
+              std::string::npos)
+        << out.str();
+    ASSERT_EQ(Run(RunFill, {map, dir.file("out.chk")}), kExitOk) << err.str();
+    EXPECT_NE(out.str().find("ISOM section filled, but it fits no layout"), std::string::npos)
+        << out.str();
 }
 
 // --fill is the ticked check box: the section read from the original is filled, keeping its
@@ -303,12 +351,13 @@ TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections
     EXPECT_NE(out.str().find("filled"), std::string::npos) << out.str();
     EXPECT_EQ(ReadFileBytes(original), kMap);
 
-    // No size is needed, so a resized map without "DIM " is no obstacle.
-    const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
-    ASSERT_EQ(Run(RunRepair, {original, noDim, "--fill"}), kExitOk) << err.str();
-    EXPECT_EQ(ReadFileBytes(noDim),
-              Section("ISOM", RepeatFill(static_cast<std::int32_t>(kIsom.size()),
-                                         std::string("\x10\x00", 2))));
+    // No size is looked at: a resized map of any size is filled.
+    const std::string other = File("other.chk", Section("DIM ", Dim(9, 9)) + Section("ISOM", "x"));
+    ASSERT_EQ(Run(RunRepair, {original, other, "--fill"}), kExitOk) << err.str();
+    EXPECT_EQ(ReadFileBytes(other),
+              Section("DIM ", Dim(9, 9)) +
+                  Section("ISOM", RepeatFill(static_cast<std::int32_t>(kIsom.size()),
+                                             std::string("\x10\x00", 2))));
 }
 
 TEST_F(EditCommandsTest, RepairFillRefusesASizeAndAValue) {

@@ -91,8 +91,15 @@ TEST_F(TerrainCommandsTest, CheckGoesOnPastAFileItCannotReadAndExitsTwo) {
 
 TEST_F(TerrainCommandsTest, CheckWithoutFilesOrWithAnUnknownOptionIsAUsageError) {
     EXPECT_EQ(Check({}), kExitUsage);
-    EXPECT_EQ(Check({File("nodim.chk", Section("MTXM", std::string(16, '\0')))}), 1);
-    EXPECT_NE(out.str().find("has no \"DIM \" section"), std::string::npos) << out.str();
+    // Chunk data without "DIM " is no map whose fit could be told.
+    const std::string noDim = File("nodim.chk", Section("MTXM", std::string(16, '\0')));
+    EXPECT_EQ(Check({noDim}), kExitFileError);
+    EXPECT_NE(out.str().find(noDim + ": not a StarCraft scenario"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(noDim + " is not a StarCraft scenario: it has no \"DIM \" section."),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Check({noDim, "--json"}), kExitFileError);
+    EXPECT_NE(out.str().find("\"scenario\": false"), std::string::npos) << out.str();
     EXPECT_EQ(Check({"--jsn", "x.chk"}), kExitUsage);
     EXPECT_NE(err.str().find("--jsn"), std::string::npos);
 }

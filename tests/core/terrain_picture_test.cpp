@@ -1,6 +1,7 @@
 #include "terrain_view/isom_picture.h"
 #include "terrain_view/picture_scale.h"
 #include "terrain_view/terrain_palette.h"
+#include "terrain_view/terrain_pictures.h"
 #include "terrain_view/tile_picture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,26 @@ TEST(TilePicture, EachTileHasTheColourOfItsGroupAndMissingTilesTheChecker) {
             }
         }
     }
+}
+
+// Each column is as wide as its picture or its caption, so captions of small or empty pictures
+// never run into the next ones.
+TEST(SideBySide, ColumnsMakeRoomForTheirCaptions) {
+    TerrainPictures pictures;
+    pictures.images[0] = RgbaImage(100, 7, kCheckerLight);
+    pictures.images[2] = RgbaImage(10, 3, kCheckerLight); // the middle one empty, as for 0 x 0
+    const SideBySideLayout plain = LayOutSideBySide(pictures);
+    EXPECT_EQ(plain.left, (std::array<int, 3>{0, 116, 132}));
+    EXPECT_EQ(plain.width, 142);
+    EXPECT_EQ(plain.height, 7);
+
+    const SideBySideLayout captioned = LayOutSideBySide(pictures, {30, 40, 50});
+    EXPECT_EQ(captioned.left, (std::array<int, 3>{0, 116, 172}));
+    EXPECT_EQ(captioned.columnWidth, (std::array<int, 3>{100, 40, 50}));
+    EXPECT_EQ(captioned.width, 222);
+    const RgbaImage composed = ComposeSideBySide(pictures, {30, 40, 50});
+    EXPECT_EQ(composed.Width(), 222);
+    EXPECT_EQ(composed.Row(0)[172], kCheckerLight);
 }
 
 TEST(TerrainPalette, ColoursAreDistinctFixedAndNeverTheChecker) {

@@ -90,6 +90,21 @@ TEST_P(FileSystemContractTest, ARenameReplacesTheTargetAndARemoveTakesItAway) {
     EXPECT_TRUE(files->ListFolder(dir.path().string()).empty());
 }
 
+TEST_P(FileSystemContractTest, TheModificationTimeFollowsTheFile) {
+    const std::string path = dir.file("map.chk");
+    ASSERT_TRUE(Create(path, "bytes"));
+    std::int64_t first = 0, again = 0, later = 0;
+    ASSERT_TRUE(files->ModificationTime(path, first));
+    ASSERT_TRUE(files->ModificationTime(path, again));
+    EXPECT_EQ(first, again);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                               std::chrono::seconds(2));
+    ASSERT_TRUE(files->ModificationTime(path, later));
+    EXPECT_GT(later, first);
+    std::int64_t untouched = 7;
+    EXPECT_FALSE(files->ModificationTime(dir.file("missing.chk"), untouched));
+}
+
 TEST_P(FileSystemContractTest, WhatIsNoRegularFileIsNotOpened) {
     std::unique_ptr<ReadableFile> file;
     EXPECT_TRUE(files->IsFolder(dir.path().string()));

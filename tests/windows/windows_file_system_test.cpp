@@ -45,6 +45,28 @@ protected:
     WindowsFileSystem fs_;
 };
 
+TEST_F(WindowsFileSystemTest, TheModificationTimeFollowsTheFile) {
+    const std::string path = File("Zeit \xc3\xbc.chk");
+    ASSERT_TRUE(WriteNewFile(fs_, path, "first").ok());
+    std::int64_t first = 0, again = 0, later = 0;
+    ASSERT_TRUE(fs_.ModificationTime(path, first).ok());
+    ASSERT_TRUE(fs_.ModificationTime(path, again).ok());
+    EXPECT_EQ(first, again);
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME time{};
+    ULARGE_INTEGER value{};
+    value.QuadPart = static_cast<ULONGLONG>(first) + 20000000; // two seconds later
+    time.dwLowDateTime = value.LowPart;
+    time.dwHighDateTime = value.HighPart;
+    ASSERT_TRUE(::SetFileTime(handle, nullptr, nullptr, &time));
+    ::CloseHandle(handle);
+    ASSERT_TRUE(fs_.ModificationTime(path, later).ok());
+    EXPECT_EQ(later, first + 20000000);
+    EXPECT_FALSE(fs_.ModificationTime(File("missing.chk"), later).ok());
+}
+
 TEST_F(WindowsFileSystemTest, UnicodePathsWorkThroughEveryCall) {
     const std::string path = File("Spiel \xc3\xbc \xe2\x9c\x93.chk");
     ASSERT_TRUE(WriteNewFile(fs_, path, "first").ok());

@@ -1,0 +1,83 @@
+#include "map_check/edit_report.h"
+
+#include "isom/map_messages.h"
+#include "terrain_view/map_terrain.h"
+
+namespace tessary {
+
+namespace {
+
+bool Fits(std::uint64_t length, const IsomLayout& layout) {
+    return length == IsomLengthFor(layout.width, layout.height);
+}
+
+std::string LayoutText(const IsomLayout& layout) {
+    return SizeText(layout.width, layout.height);
+}
+
+std::string Bytes(std::uint64_t length) {
+    return std::to_string(length) + (length == 1 ? " byte" : " bytes");
+}
+
+std::string WhatHappened(const EditRecord& edit) {
+    const bool resized =
+        edit.before.width != edit.after.width || edit.before.height != edit.after.height;
+    if (edit.fill) {
+        return "filled";
+    }
+    if (resized) {
+        return "resized from " + LayoutText(edit.before) + " to " + LayoutText(edit.after);
+    }
+    return "unchanged";
+}
+
+} // namespace
+
+bool FitsNoLayout(const EditRecord& edit) {
+    return edit.hasIsom && !Fits(edit.lengthBefore, edit.before) &&
+           !Fits(edit.lengthAfter, edit.after);
+}
+
+std::string EditText(const EditRecord& edit) {
+    std::string text;
+    if (edit.repair) {
+        text = edit.hasIsom ? "ISOM section put back, " + WhatHappened(edit)
+                            : std::string("no ISOM section to put back; the file's own ") +
+                                  (edit.fill ? "filled" : "kept");
+    } else {
+        text = edit.hasIsom ? "ISOM section " + WhatHappened(edit)
+                            : std::string("no ISOM section; sections unchanged");
+    }
+    if (FitsNoLayout(edit)) {
+        text += ", but it fits no layout before or after (protected or damaged)";
+    }
+    return text;
+}
+
+std::string MisfitDetail(const EditRecord& edit) {
+    if (!FitsNoLayout(edit)) {
+        return {};
+    }
+    return Bytes(edit.lengthBefore) + ", " + LayoutText(edit.before) + " needs " +
+           std::to_string(IsomLengthFor(edit.before.width, edit.before.height)) + "; then " +
+           Bytes(edit.lengthAfter) + ", " + LayoutText(edit.after) + " needs " +
+           std::to_string(IsomLengthFor(edit.after.width, edit.after.height));
+}
+
+std::string EditStatusText(const std::string& name, const EditRecord& edit) {
+    return (edit.repair ? "Fixed " : "Saved ") + name + ": " + EditText(edit);
+}
+
+std::string FitSummary(const MapFit& fit) {
+    return std::string(fit.Verdict()) + " (" + SizeText(fit.width, fit.height) + "; " +
+           SectionFitText("ISOM", fit.isom) + ", " + SectionFitText("MTXM", fit.mtxm) + ")";
+}
+
+std::string OpenedStatusText(const std::string& name, const MapFit& fit) {
+    if (fit.Fits()) {
+        return "Opened " + name + " (" + SizeText(fit.width, fit.height) + ")";
+    }
+    return name + ": " + fit.Verdict();
+}
+
+} // namespace tessary

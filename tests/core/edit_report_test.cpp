@@ -1,0 +1,66 @@
+#include "map_check/edit_report.h"
+
+#include "isom/map_document.h"
+#include "isom/map_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace tessary {
+namespace {
+
+// 128 x 128 needs 65 x 8 x 129 = 67080 bytes, 96 x 80 needs 49 x 8 x 81 = 31752, 64 x 64
+// needs 33 x 8 x 65 = 17160.
+TEST(EditReport, SaysWhatTheEditDidAndWhenTheSectionFitsNoLayout) {
+    struct Case {
+        EditRecord edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{false, true, false, {128, 128}, {96, 80}, 67080, 31752},
+         "Saved MAP: ISOM section resized from 128 x 128 to 96 x 80"},
+        {{false, true, true, {128, 128}, {128, 128}, 67080, 67080},
+         "Saved MAP: ISOM section filled"},
+        {{false, true, false, {128, 128}, {128, 128}, 67080, 67080},
+         "Saved MAP: ISOM section unchanged"},
+        {{false, false, false, {128, 128}, {128, 128}, 0, 0},
+         "Saved MAP: no ISOM section; sections unchanged"},
+        // A section that did not fit but does after the resize was mended: no note.
+        {{false, true, false, {128, 128}, {64, 64}, 40, 17160},
+         "Saved MAP: ISOM section resized from 128 x 128 to 64 x 64"},
+        {{false, true, false, {128, 128}, {64, 64}, 40, 16},
+         "Saved MAP: ISOM section resized from 128 x 128 to 64 x 64, but it fits no layout "
+         "before or after (protected or damaged)"},
+        {{true, true, false, {128, 128}, {96, 80}, 67080, 31752},
+         "Fixed MAP: ISOM section put back, resized from 128 x 128 to 96 x 80"},
+        {{true, false, false, {96, 80}, {96, 80}, 31752, 31752},
+         "Fixed MAP: no ISOM section to put back; the file's own kept"},
+        {{true, false, true, {96, 80}, {96, 80}, 31752, 31752},
+         "Fixed MAP: no ISOM section to put back; the file's own filled"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EditStatusText("MAP", c.edit), c.text);
+    }
+    EXPECT_EQ(MisfitDetail(cases[5].edit),
+              "40 bytes, 128 x 128 needs 67080; then 16 bytes, 64 x 64 needs 17160");
+    EXPECT_EQ(MisfitDetail(cases[4].edit), "");
+}
+
+TEST(EditReport, ARepairResizesOnlyToTheChangedFilesSize) {
+    const auto typeIt = [](std::uint32_t w, std::uint32_t h) { return "type " + SizeText(w, h); };
+    IsomEditParams p;
+    p.newWidth = 96;
+    p.newHeight = 80;
+    EXPECT_TRUE(CheckRepairSize("MAP", {96, 80}, p, "the boxes say", typeIt));
+    const Status refused = CheckRepairSize("MAP", {128, 112}, p, "the boxes say", typeIt);
+    EXPECT_EQ(refused.reason(),
+              "MAP is 128 x 112 in the file, but the boxes say 96 x 80. Resize the map to 96 x 80 "
+              "in the other editor and save it there first, or type 128 x 112.");
+    // The boxes hold at most 256: a larger file size is what they show.
+    p.newWidth = 256;
+    EXPECT_TRUE(CheckRepairSize("MAP", {40000, 80}, p, "the boxes say", typeIt));
+    p.fill = true;
+    EXPECT_TRUE(CheckRepairSize("MAP", {128, 112}, p, "the boxes say", typeIt));
+}
+
+} // namespace
+} // namespace tessary
