@@ -26,7 +26,10 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
 
 set(TESSARY_MAP_CHECK_SOURCES
-    ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
+    ${TESSARY_SRC_DIR}/map_check/batch_progress.cpp
+    ${TESSARY_SRC_DIR}/map_check/batch_runner.cpp
+    ${TESSARY_SRC_DIR}/map_check/map_fit.cpp
+    ${TESSARY_SRC_DIR}/map_check/map_walk.cpp)
 
 set(TESSARY_SETTINGS_SOURCES
     ${TESSARY_SRC_DIR}/settings/recent_files.cpp

@@ -22,6 +22,7 @@ public:
     std::string ResolveLinks(const std::string& path) const override;
     Status CopyPermissions(const std::string& from, const std::string& to) override;
     std::vector<std::string> ListFolder(const std::string& folder) const override;
+    Status ReadFolder(const std::string& folder, std::vector<FolderEntry>& entries) const override;
 };
 
 } // namespace tessary
