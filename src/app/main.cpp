@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
         },
     };
 
+    services.MakeArchiveControl = [&mpq] {
+        return std::make_unique<ProcessArchiveControl>(mpq.HelperPath());
+    };
+
     if (!StartUp(services)) {
         return 1;
     }
