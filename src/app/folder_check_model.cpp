@@ -122,6 +122,9 @@ QVariant FolderCheckModel::data(const QModelIndex& index, int role) const {
         if (row.done && !row.result.read) {
             return FromLocal(PrintableName(row.result.failure));
         }
+        if (index.column() >= Verdict) {
+            return Text(row, index.column()); // a verdict wider than its column
+        }
         return FromLocal(PrintableName(row.path));
     case Qt::TextAlignmentRole:
         if (index.column() == Size) {
