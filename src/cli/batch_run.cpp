@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -83,14 +84,19 @@ bool ReadJobs(const std::string& command, const ParsedArgs& parsed, std::size_t&
     return true;
 }
 
-void NoteEmptyFolders(const std::string& command, const CliContext& context, const Args& arguments,
-                      std::ostream& err) {
+std::vector<FoundMap> FindBatchMaps(const std::string& command, const CliContext& context,
+                                    const Args& arguments, std::ostream& err) {
+    std::vector<FoundMap> maps;
     for (const std::string& argument : arguments) {
-        if (context.fs.IsFolder(argument) && FindMaps(context.fs, {argument}).empty()) {
+        std::vector<FoundMap> found = FindMaps(context.fs, {argument});
+        if (found.empty()) {
             err << "tessary-cli " << command << ": the folder \"" << PrintableName(argument)
                 << "\" holds no scenario files (.scm, .scx, .chk).\n";
         }
+        maps.insert(maps.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
     }
+    return maps;
 }
 
 void RunInOrder(

@@ -21,10 +21,10 @@ inline constexpr std::size_t kMaxJobs = 1024;
 bool ReadJobs(const std::string& command, const ParsedArgs& parsed, std::size_t& jobs,
               std::ostream& err);
 
-// Says on `err` which folder arguments hold no scenario at all, so that an empty result is not
-// taken for a folder of maps that all fit.
-void NoteEmptyFolders(const std::string& command, const CliContext& context, const Args& arguments,
-                      std::ostream& err);
+// The maps the arguments name (see FindMaps). A folder argument that holds no scenario at all is
+// said on `err`, so that an empty result is not taken for a folder of maps that all fit.
+std::vector<FoundMap> FindBatchMaps(const std::string& command, const CliContext& context,
+                                    const Args& arguments, std::ostream& err);
 
 // Runs `work(item, context)` for every item on `jobs` threads, each thread with an archive
 // control of its own, and calls `print(item, out, err)` on this thread for each item in turn as

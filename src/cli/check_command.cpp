@@ -98,8 +98,7 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
         err << "tessary-cli check: give one or more scenario files or folders.\n";
         return kExitUsage;
     }
-    NoteEmptyFolders("check", context, parsed.files, err);
-    const std::vector<FoundMap> maps = FindMaps(context.fs, parsed.files);
+    const std::vector<FoundMap> maps = FindBatchMaps("check", context, parsed.files, err);
 
     bool unreadable = false;
     bool misfit = false;

@@ -128,8 +128,7 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
         err << "tessary-cli info: give at least one scenario file or folder.\n";
         return kExitUsage;
     }
-    NoteEmptyFolders("info", context, parsed.files, err);
-    const std::vector<FoundMap> maps = FindMaps(context.fs, parsed.files);
+    const std::vector<FoundMap> maps = FindBatchMaps("info", context, parsed.files, err);
 
     int status = kExitOk;
     bool firstJson = true;
