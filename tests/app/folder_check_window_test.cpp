@@ -70,8 +70,10 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
     Write("b/resized.chk", Chunk(64, 64, 100));
     Write("a/fits.scx",
           test::FakeArchiveControl::Build({{kScenarioEntry, Chunk(64, 64, kFitting)}}));
-    std::filesystem::create_directories(dir.file("a"));
-    std::filesystem::create_symlink(dir.file("nowhere.scm"), dir.file("a/broken.scm"));
+    // An archive header the fake control cannot make sense of after it.
+    const std::string archive =
+        test::FakeArchiveControl::Build({{kScenarioEntry, Chunk(64, 64, kFitting)}});
+    Write("a/broken.scm", archive.substr(0, archive.size() - 10) + "\xff\xff");
     Write("c/big.chk", Chunk(64, 64, kFitting) + Section("UNIT", std::string(5000, 'u')));
     Write("notes.txt", "no map");
     std::vector<std::string> opened;
