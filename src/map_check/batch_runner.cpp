@@ -1,6 +1,7 @@
 #include "map_check/batch_runner.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace tessary {
@@ -15,7 +16,15 @@ BatchRunner::BatchRunner(std::size_t items, std::size_t jobs, Task task, std::si
     const std::size_t threads = std::min(std::max<std::size_t>(jobs, 1), items);
     threads_.reserve(threads);
     for (std::size_t worker = 0; worker < threads; ++worker) {
-        threads_.emplace_back([this, worker] { Work(worker); });
+        try {
+            threads_.emplace_back([this, worker] { Work(worker); });
+        } catch (const std::system_error&) {
+            // The system gives no more threads: the batch goes on with those it gave.
+            if (threads_.empty()) {
+                throw;
+            }
+            break;
+        }
     }
 }
 

@@ -27,7 +27,8 @@ class BatchRunner {
 public:
     using Task = std::function<void(std::size_t item, std::size_t worker)>;
 
-    // `jobs` threads (at least one, at most one per item); `lookAhead` 0 means no limit.
+    // `jobs` threads (at least one, at most one per item, fewer when the system gives no more);
+    // `lookAhead` 0 means no limit.
     BatchRunner(std::size_t items, std::size_t jobs, Task task, std::size_t lookAhead = 0);
     // Cancels what has not started and waits for the tasks that are running.
     ~BatchRunner();
