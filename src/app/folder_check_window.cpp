@@ -210,6 +210,10 @@ void FolderCheckWindow::ShowState() {
     }
     const std::size_t total = static_cast<std::size_t>(model_.rowCount());
     progress_->setValue(static_cast<int>(model_.Checked()));
+    if (total == 0) {
+        status_->setText(QStringLiteral("There are no maps (.scm, .scx, .chk) in %1.").arg(folder));
+        return;
+    }
     QString text =
         QStringLiteral("%1 of %2 maps in %3 checked").arg(model_.Checked()).arg(total).arg(folder);
     if (finished_ && cancelled_ && model_.Checked() < total) {

@@ -134,6 +134,14 @@ TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     EXPECT_EQ(check.Model().rowCount(), 300);
 }
 
+TEST_F(FolderCheckWindowTest, AFolderWithoutMapsSaysSo) {
+    Write("sub/readme.txt", "no map");
+    FolderCheckWindow check(t.services, dir.path().string(), nullptr, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
+    EXPECT_EQ(check.Model().rowCount(), 0);
+    EXPECT_TRUE(check.StatusLabel()->text().startsWith("There are no maps"));
+}
+
 TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
     Write("one.chk", Chunk(64, 64, 100));
     MainWindow window(t.services);
