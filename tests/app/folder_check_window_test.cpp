@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/map_window.h"
 #include "app_fakes.h"
+#include "interfaces/path_text.h"
 #include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
 
@@ -109,7 +110,7 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
     EXPECT_EQ(Column(check, Col::Name), std::vector<std::string>{"resized.chk"});
 
     emit check.View()->doubleClicked(check.View()->model()->index(0, Col::Verdict));
-    EXPECT_EQ(opened, std::vector<std::string>{dir.file("b/resized.chk")});
+    EXPECT_EQ(opened, std::vector<std::string>{JoinPath(dir.file("b"), "resized.chk")});
     check.OnlyNeedingRepair()->setChecked(false);
     EXPECT_EQ(Column(check, Col::Name).size(), 4u);
 }
@@ -153,7 +154,7 @@ TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
     EXPECT_EQ(window.ActiveMap(), nullptr); // the check is no map: Save has nothing to save
     emit check->View()->doubleClicked(check->View()->model()->index(0, 0));
     ASSERT_EQ(window.Maps().size(), 1u);
-    EXPECT_EQ(window.Maps().front()->Caption(), dir.file("one.chk"));
+    EXPECT_EQ(window.Maps().front()->Caption(), JoinPath(dir.path().string(), "one.chk"));
 }
 
 } // namespace

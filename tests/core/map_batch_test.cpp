@@ -1,5 +1,6 @@
 // The folder walk and the batch runner that `check`, `info` and the folder check window share.
 
+#include "interfaces/path_text.h"
 #include "map_check/batch_progress.h"
 #include "map_check/batch_runner.h"
 #include "map_check/map_walk.h"
@@ -59,6 +60,14 @@ private:
 
 using Kind = FolderEntry::Kind;
 
+// A path written with "/" in the separator of the system, as the walk joins them.
+std::string P(std::string path) {
+    for (char& c : path) {
+        c = c == '/' ? kPathSeparator : c;
+    }
+    return path;
+}
+
 std::vector<std::string> Paths(const std::vector<FoundMap>& maps) {
     std::vector<std::string> paths;
     for (const FoundMap& map : maps) {
@@ -70,23 +79,24 @@ std::vector<std::string> Paths(const std::vector<FoundMap>& maps) {
 TEST(MapWalkTest, FoldersGiveTheirScenariosInNameOrderAndFilesStayAsGiven) {
     FolderTree tree;
     // Listed out of order, as a file system may list them.
-    tree.folders["maps"] = {{"b.scx", Kind::File, 20},           {"sub", Kind::Folder, 0},
-                            {"A.SCM", Kind::File, 10},           {"notes.txt", Kind::File, 3},
-                            {"linked", Kind::FolderLink, 0},     {"c.chk", Kind::File, 30},
-                            {"\xff odd\x01.scx", Kind::File, 1}, {"empty", Kind::Folder, 0},
-                            {"a.scx", Kind::Folder, 0}};
-    tree.folders["maps/sub"] = {{"z.scm", Kind::File, 5}, {"deeper", Kind::Folder, 0}};
-    tree.folders["maps/sub/deeper"] = {{"y.chk", Kind::File, 6}};
-    tree.folders["maps/empty"] = {};
-    tree.folders["maps/a.scx"] = {{"inside.scx", Kind::File, 7}};
-    tree.folders["maps/linked"] = {{"never.scx", Kind::File, 1}};
+    tree.folders[P("maps")] = {{"b.scx", Kind::File, 20},           {"sub", Kind::Folder, 0},
+                               {"A.SCM", Kind::File, 10},           {"notes.txt", Kind::File, 3},
+                               {"linked", Kind::FolderLink, 0},     {"c.chk", Kind::File, 30},
+                               {"\xff odd\x01.scx", Kind::File, 1}, {"empty", Kind::Folder, 0},
+                               {"a.scx", Kind::Folder, 0}};
+    tree.folders[P("maps/sub")] = {{"z.scm", Kind::File, 5}, {"deeper", Kind::Folder, 0}};
+    tree.folders[P("maps/sub/deeper")] = {{"y.chk", Kind::File, 6}};
+    tree.folders[P("maps/empty")] = {};
+    tree.folders[P("maps/a.scx")] = {{"inside.scx", Kind::File, 7}};
+    tree.folders[P("maps/linked")] = {{"never.scx", Kind::File, 1}};
 
     const std::vector<FoundMap> maps =
-        FindMaps(tree, {"last.scx", "maps", "missing.chk", "maps/sub/deeper"});
-    EXPECT_EQ(Paths(maps), (std::vector<std::string>{
-                               "last.scx", "maps/A.SCM", "maps/a.scx/inside.scx", "maps/b.scx",
-                               "maps/c.chk", "maps/sub/deeper/y.chk", "maps/sub/z.scm",
-                               "maps/\xff odd\x01.scx", "missing.chk", "maps/sub/deeper/y.chk"}));
+        FindMaps(tree, {"last.scx", P("maps"), "missing.chk", P("maps/sub/deeper")});
+    EXPECT_EQ(Paths(maps),
+              (std::vector<std::string>{
+                  "last.scx", P("maps/A.SCM"), P("maps/a.scx/inside.scx"), P("maps/b.scx"),
+                  P("maps/c.chk"), P("maps/sub/deeper/y.chk"), P("maps/sub/z.scm"),
+                  P("maps/\xff odd\x01.scx"), "missing.chk", P("maps/sub/deeper/y.chk")}));
     EXPECT_EQ(maps[1].size, 10u);
     EXPECT_EQ(maps[0].size, 0u);
     // The link to a folder is never looked into.
@@ -97,19 +107,20 @@ TEST(MapWalkTest, FoldersGiveTheirScenariosInNameOrderAndFilesStayAsGiven) {
 
 TEST(MapWalkTest, AFolderThatCannotBeListedStandsAtItsPlaceWithTheReason) {
     FolderTree tree;
-    tree.folders["maps"] = {
+    tree.folders[P("maps")] = {
         {"a.scx", Kind::File, 1}, {"gone", Kind::Folder, 0}, {"z.scx", Kind::File, 1}};
-    const std::vector<FoundMap> maps = FindMaps(tree, {"maps"});
-    EXPECT_EQ(Paths(maps), (std::vector<std::string>{"maps/a.scx", "!maps/gone", "maps/z.scx"}));
-    EXPECT_EQ(maps[1].failure,
-              "Could not look into the folder \"maps/gone\": No such file or directory");
+    const std::vector<FoundMap> maps = FindMaps(tree, {P("maps")});
+    EXPECT_EQ(Paths(maps),
+              (std::vector<std::string>{P("maps/a.scx"), "!" + P("maps/gone"), P("maps/z.scx")}));
+    EXPECT_EQ(maps[1].failure, "Could not look into the folder \"" + P("maps/gone") +
+                                   "\": No such file or directory");
 }
 
 TEST(MapWalkTest, AStoppedWalkEndsEarly) {
     FolderTree tree;
-    tree.folders["maps"] = {{"a.scx", Kind::File, 1}};
+    tree.folders[P("maps")] = {{"a.scx", Kind::File, 1}};
     std::atomic<bool> stop{true};
-    EXPECT_TRUE(FindMaps(tree, {"maps", "b.scx"}, &stop).empty());
+    EXPECT_TRUE(FindMaps(tree, {P("maps"), "b.scx"}, &stop).empty());
 }
 
 TEST(MapWalkTest, ScenarioNamesByTheirEnding) {
