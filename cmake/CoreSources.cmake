@@ -29,8 +29,11 @@ set(TESSARY_TERRAIN_VIEW_SOURCES
     ${TESSARY_SRC_DIR}/terrain_view/tile_picture.cpp)
 
 set(TESSARY_MAP_CHECK_SOURCES
+    ${TESSARY_SRC_DIR}/map_check/batch_progress.cpp
+    ${TESSARY_SRC_DIR}/map_check/batch_runner.cpp
     ${TESSARY_SRC_DIR}/map_check/edit_report.cpp
-    ${TESSARY_SRC_DIR}/map_check/map_fit.cpp)
+    ${TESSARY_SRC_DIR}/map_check/map_fit.cpp
+    ${TESSARY_SRC_DIR}/map_check/map_walk.cpp)
 
 set(TESSARY_MAP_RESIZE_SOURCES
     ${TESSARY_SRC_DIR}/map_resize/map_resize.cpp

@@ -7,6 +7,7 @@
 #include "interfaces/process_environment.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -30,6 +31,10 @@ struct AppServices {
     std::function<void(QWidget* owner)> ShowReadme;
     std::function<void(QWidget* owner)> ShowAbout;
     std::function<void(QWidget* owner)> ShowOptions;
+    // An archive control for each thread that reads maps beside the window's thread (the folder
+    // check), where a test wants one; without it they share `mpq`, whose helper server runs
+    // their operations side by side.
+    std::function<std::unique_ptr<ArchiveControl>()> MakeArchiveControl = {};
 };
 
 } // namespace tessary

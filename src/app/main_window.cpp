@@ -3,6 +3,7 @@
 
 #include "app/close_keys.h"
 #include "app/map_status_bar.h"
+#include "app/folder_check_window.h"
 #include "app/map_title_style.h"
 #include "app/map_window.h"
 #include "app/menu_text.h"
@@ -76,6 +77,9 @@ void MainWindow::BuildMenus() {
     mnuFOpen = mnuFile->addAction(QStringLiteral("&Open..."), this, &MainWindow::Open);
     mnuFSave = mnuFile->addAction(QStringLiteral("&Save"), this, &MainWindow::Save);
     mnuFSaveAs = mnuFile->addAction(QStringLiteral("Save &As..."), this, &MainWindow::SaveAs);
+    mnuFile->addAction(QStringLiteral("Check Maps in &Folder..."), this, [this] {
+        CheckMapsInFolder(services_, area_, [this](const std::string& path) { OpenFile(path); });
+    });
     mnuFile->addSeparator();
     mnuFExit = mnuFile->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::UpdateSaveItems);

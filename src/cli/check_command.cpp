@@ -1,4 +1,5 @@
 #include "cli/argument_parser.h"
+#include "cli/batch_run.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -102,32 +103,46 @@ void PrintJson(const CheckedMap& checked, std::ostream& out) {
 
 int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
     ParsedArgs parsed;
-    if (!ParseArguments("check", args, {}, parsed, err, {"--json"})) {
+    std::size_t jobs = 0;
+    if (!ParseArguments("check", args, {kJobsOption}, parsed, err, {"--json"}) ||
+        !ReadJobs("check", parsed, jobs, err)) {
         return kExitUsage;
     }
     const bool json = parsed.flags.count("--json") != 0;
-    const Args& files = parsed.files;
-    if (files.empty()) {
-        err << "tessary-cli check: give one or more scenario files.\n";
+    if (parsed.files.empty()) {
+        err << "tessary-cli check: give one or more scenario files or folders.\n";
         return kExitUsage;
     }
+    const std::vector<FoundMap> maps = FindBatchMaps("check", context, parsed.files, err);
 
     bool unreadable = false;
     bool misfit = false;
     if (json) {
         out << "[\n";
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const CheckedMap checked = Check(context, files[i]);
-        unreadable = unreadable || !checked.read || !checked.scenario;
-        misfit = misfit || (checked.read && !checked.fit.Fits());
-        if (json) {
-            PrintJson(checked, out);
-            out << (i + 1 < files.size() ? ",\n" : "\n");
-        } else {
-            PrintText(checked, out, err);
-        }
-    }
+    std::vector<CheckedMap> results(maps.size());
+    RunInOrder(
+        context, maps.size(), jobs,
+        [&](std::size_t i, CliContext& worker) {
+            if (maps[i].failure.empty()) {
+                results[i] = Check(worker, maps[i].path);
+            } else {
+                results[i].path = maps[i].path;
+                results[i].failure = maps[i].failure;
+            }
+        },
+        [&](std::size_t i, std::ostream& mapOut, std::ostream& mapErr) {
+            const CheckedMap& checked = results[i];
+            unreadable = unreadable || !checked.read || !checked.scenario;
+            misfit = misfit || (checked.read && !checked.fit.Fits());
+            if (json) {
+                PrintJson(checked, mapOut);
+                mapOut << (i + 1 < maps.size() ? ",\n" : "\n");
+            } else {
+                PrintText(checked, mapOut, mapErr);
+            }
+        },
+        out, err);
     if (json) {
         out << "]\n";
     }

@@ -5,9 +5,12 @@
 #include "cli/resize_map_command.h"
 #include "platform/archive_control_process.h"
 #include "platform/system_services.h"
+#include "platform/terminal.h"
 #include "scenario/printable_text.h"
 #include "tessary_version.h"
 
+#include <iostream>
+#include <memory>
 #include <new>
 #include <ostream>
 
@@ -23,7 +26,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"info", "info [--json] MAP...",
+    {"info", "info [--json] [--jobs N] MAP|FOLDER...",
      "Show each scenario's kind, chunk length, sections, map size and ISOM length.", RunInfo},
     {"save", "save MAP [OUT]",
      "Read MAP and write it back unchanged, to OUT when given (the kind follows OUT's ending:\n"
@@ -34,7 +37,7 @@ const Command kCommands[] = {
     {"repair", kRepairUsage, kRepairSummary, RunRepair},
     {"resize-map", kResizeMapUsage, kResizeMapSummary, RunResizeMap},
     {"preview", kPreviewUsage, kPreviewSummary, RunPreview},
-    {"check", "check [--json] MAP...",
+    {"check", "check [--json] [--jobs N] MAP|FOLDER...",
      "Say for each scenario whether its ISOM and \"MTXM\" sections have the lengths its \"DIM \"\n"
      "      size asks for. Exit status 0 when all fit, 1 when some need the repair, 2 when a\n"
      "      file could not be read or is no scenario (has no \"DIM \" section).",
@@ -49,6 +52,10 @@ void PrintHelp(std::ostream& out) {
     for (const Command& command : kCommands) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
+    out << "\ninfo and check take folders too: a folder stands for every .scm, .scx and .chk file\n"
+           "under it (links to folders are not followed). They read N maps at once (--jobs N,\n"
+           "by default one per core) and print the results in the order of the arguments; on a\n"
+           "terminal a line on standard error shows the progress of a long batch.\n";
     out << "\nAfter \"--\" every argument is a file, even one whose name starts with \"-\".\n";
     out << "\nExit status: 0 success, 1 usage error or value out of range, 2 a file could not "
            "be read or written (nothing was changed).\n";
@@ -89,6 +96,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         ProcessArchiveControl mpq(
             ProcessArchiveControl::ArchiveHelperPath(environment->ApplicationFolder()));
         CliContext context{*fs, mpq};
+        context.errorOnTerminal = &err == &std::cerr && StandardErrorIsTerminal();
+        context.outputOnTerminal = &out == &std::cout && StandardOutputIsTerminal();
         try {
             return command.run(context, rest, out, err);
         } catch (const std::bad_alloc&) {

@@ -3,7 +3,9 @@
 #include "interfaces/archive_control.h"
 #include "interfaces/file_system.h"
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace tessary::cli {
 struct CliContext {
     FileSystem& fs;
     ArchiveControl& mpq;
+    // An archive control for each thread of a batch, where a test wants one per thread; without
+    // it the threads share `mpq`, whose helper server runs their operations side by side.
+    std::function<std::unique_ptr<ArchiveControl>()> makeArchiveControl = {};
+    // Whether standard error and standard output are terminals: a batch shows its progress on
+    // standard error only when a person is watching it.
+    bool errorOnTerminal = false;
+    bool outputOnTerminal = false;
 };
 
 using Args = std::vector<std::string>;

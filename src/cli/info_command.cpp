@@ -1,4 +1,5 @@
 #include "cli/argument_parser.h"
+#include "cli/batch_run.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
@@ -7,6 +8,7 @@
 #include "scenario/printable_text.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace tessary::cli {
 
@@ -73,53 +75,90 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
     out << "]}";
 }
 
+// What one map gives: its report, made on the thread that read it, so that the sections of a
+// map are let go at once rather than kept until its turn to be printed comes.
+struct InfoReport {
+    bool read = false;
+    std::string text;
+};
+
+InfoReport InfoOf(CliContext& context, const std::string& path, bool json) {
+    InfoReport report;
+    MapInfo info;
+    info.path = path;
+    MapDocument doc(context.fs, context.mpq, path);
+    if (const Status loaded = doc.LoadMap(); !loaded) {
+        report.text = PrintableName(loaded.reason()) + "\n";
+        return report;
+    }
+    info.width = doc.MapWid;
+    info.height = doc.MapHei;
+    info.sects = std::move(doc.Sects());
+    info.headerOffset = FindMpqHeader(context.fs, path);
+    info.chunkLength = doc.ReadLength();
+    info.joinedLength = info.sects.JoinedLength();
+    std::int32_t isomSlot = 0;
+    info.sects.FindSect("ISOM", isomSlot);
+    info.hasIsom = isomSlot != 0;
+    info.isomLength = info.sects.Slot(isomSlot).Data.size();
+    info.isomLayoutLength = (static_cast<std::uint64_t>(info.width) / 2 + 1) * 8 *
+                            (static_cast<std::uint64_t>(info.height) + 1);
+    std::ostringstream text;
+    if (json) {
+        PrintJson(info, text);
+    } else {
+        PrintText(info, text);
+    }
+    report.read = true;
+    report.text = text.str();
+    return report;
+}
+
 } // namespace
 
 int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
     ParsedArgs parsed;
-    if (!ParseArguments("info", args, {}, parsed, err, {"--json"})) {
+    std::size_t jobs = 0;
+    if (!ParseArguments("info", args, {kJobsOption}, parsed, err, {"--json"}) ||
+        !ReadJobs("info", parsed, jobs, err)) {
         return kExitUsage;
     }
     const bool json = parsed.flags.count("--json") != 0;
-    const Args& paths = parsed.files;
-    if (paths.empty()) {
-        err << "tessary-cli info: give at least one scenario file.\n";
+    if (parsed.files.empty()) {
+        err << "tessary-cli info: give at least one scenario file or folder.\n";
         return kExitUsage;
     }
+    const std::vector<FoundMap> maps = FindBatchMaps("info", context, parsed.files, err);
+
     int status = kExitOk;
     bool firstJson = true;
     if (json) {
         out << "[\n";
     }
-    for (const std::string& path : paths) {
-        MapInfo info;
-        info.path = path;
-        MapDocument doc(context.fs, context.mpq, path);
-        if (const Status loaded = doc.LoadMap(); !loaded) {
-            err << PrintableName(loaded.reason()) << "\n";
-            status = kExitFileError;
-            continue;
-        }
-        info.width = doc.MapWid;
-        info.height = doc.MapHei;
-        info.sects = std::move(doc.Sects());
-        info.headerOffset = FindMpqHeader(context.fs, path);
-        info.chunkLength = doc.ReadLength();
-        info.joinedLength = info.sects.JoinedLength();
-        std::int32_t isomSlot = 0;
-        info.sects.FindSect("ISOM", isomSlot);
-        info.hasIsom = isomSlot != 0;
-        info.isomLength = info.sects.Slot(isomSlot).Data.size();
-        info.isomLayoutLength = (static_cast<std::uint64_t>(info.width) / 2 + 1) * 8 *
-                                (static_cast<std::uint64_t>(info.height) + 1);
-        if (json) {
-            out << (firstJson ? "" : ",\n");
-            firstJson = false;
-            PrintJson(info, out);
-        } else {
-            PrintText(info, out);
-        }
-    }
+    std::vector<InfoReport> reports(maps.size());
+    RunInOrder(
+        context, maps.size(), jobs,
+        [&](std::size_t i, CliContext& worker) {
+            if (maps[i].failure.empty()) {
+                reports[i] = InfoOf(worker, maps[i].path, json);
+            } else {
+                reports[i].text = PrintableName(maps[i].failure) + "\n";
+            }
+        },
+        [&](std::size_t i, std::ostream& mapOut, std::ostream& mapErr) {
+            InfoReport report = std::move(reports[i]);
+            if (!report.read) {
+                mapErr << report.text;
+                status = kExitFileError;
+                return;
+            }
+            if (json) {
+                mapOut << (firstJson ? "" : ",\n");
+                firstJson = false;
+            }
+            mapOut << report.text;
+        },
+        out, err);
     if (json) {
         out << "\n]\n";
     }

@@ -26,6 +26,18 @@ public:
     virtual Status Close() = 0;
 };
 
+// One entry of a folder as a listing sees it, links not followed.
+struct FolderEntry {
+    enum class Kind {
+        File,       // a regular file, a link to one, or anything else that is not a folder
+        Folder,     // a folder itself
+        FolderLink, // a symbolic link (or junction) to a folder
+    };
+    std::string name; // the name only, not the path
+    Kind kind = Kind::File;
+    std::uint64_t size = 0; // of a regular file (the one a link names); 0 otherwise
+};
+
 // Something held for as long as the object lives (a lock, a claim on a temporary file).
 class FileHold {
 public:
@@ -84,6 +96,10 @@ public:
     virtual Status CopyPermissions(const std::string& from, const std::string& to) = 0;
     // Names (not paths) of the entries of a folder; empty when it cannot be read.
     virtual std::vector<std::string> ListFolder(const std::string& folder) const = 0;
+    // The entries of a folder ("." and ".." left out), in no particular order; fails with the
+    // system's reason when the folder cannot be listed.
+    virtual Status ReadFolder(const std::string& folder,
+                              std::vector<FolderEntry>& entries) const = 0;
 };
 
 } // namespace tessary

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +392,53 @@ std::vector<std::string> PosixFileSystem::ListFolder(const std::string& folder) 
         names.push_back(it->path().filename().string());
     }
     return names;
+}
+
+Status PosixFileSystem::ReadFolder(const std::string& folder,
+                                   std::vector<FolderEntry>& entries) const {
+    DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return FromErrno(errno);
+    }
+    std::vector<FolderEntry> found;
+    const int at = ::dirfd(listing);
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(listing);
+        if (entry == nullptr) {
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        FolderEntry item;
+        item.name = name;
+        struct stat own {};
+        if (::fstatat(at, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+            found.push_back(std::move(item)); // gone meanwhile: whoever opens it is told why
+            continue;
+        }
+        struct stat target = own;
+        const bool link = S_ISLNK(own.st_mode);
+        if (link && ::fstatat(at, entry->d_name, &target, 0) != 0) {
+            found.push_back(std::move(item)); // a link to nothing
+            continue;
+        }
+        if (S_ISDIR(target.st_mode)) {
+            item.kind = link ? FolderEntry::Kind::FolderLink : FolderEntry::Kind::Folder;
+        } else if (S_ISREG(target.st_mode)) {
+            item.size = static_cast<std::uint64_t>(target.st_size);
+        }
+        found.push_back(std::move(item));
+    }
+    const int error = errno;
+    ::closedir(listing);
+    if (error != 0) {
+        return FromErrno(error);
+    }
+    entries = std::move(found);
+    return Status::Ok();
 }
 
 } // namespace tessary

@@ -274,4 +274,42 @@ std::vector<std::string> WindowsFileSystem::ListFolder(const std::string& folder
     return names;
 }
 
+Status WindowsFileSystem::ReadFolder(const std::string& folder,
+                                     std::vector<FolderEntry>& entries) const {
+    const std::string pattern = (folder.empty() ? std::string(".") : folder) + "\\*";
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW(WideFromUtf8(pattern).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        return LastError();
+    }
+    std::vector<FolderEntry> found;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        FolderEntry item;
+        item.name = Utf8FromWide(name);
+        const DWORD attributes = entry.dwFileAttributes;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // A junction or a symbolic link to a folder is a reparse point.
+            item.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                            ? FolderEntry::Kind::FolderLink
+                            : FolderEntry::Kind::Folder;
+        } else {
+            item.size =
+                (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        }
+        found.push_back(std::move(item));
+    } while (::FindNextFileW(search, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) {
+        ::SetLastError(error);
+        return LastError();
+    }
+    entries = std::move(found);
+    return Status::Ok();
+}
+
 } // namespace tessary

@@ -22,6 +22,7 @@ public:
     bool SameFile(const std::string& first, const std::string& second) const override;
     Status CopyPermissions(const std::string& from, const std::string& to) override;
     std::vector<std::string> ListFolder(const std::string& folder) const override;
+    Status ReadFolder(const std::string& folder, std::vector<FolderEntry>& entries) const override;
 };
 
 } // namespace tessary

@@ -52,7 +52,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     for (QAction* action : window.mnuFile->actions()) {
         file << (action->isSeparator() ? "-" : action->text());
     }
-    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "-", "E&xit"}));
+    EXPECT_EQ(file, (QStringList{"&Open...", "&Save", "Save &As...", "Check Maps in &Folder...",
+                                 "-", "E&xit"}));
     QStringList help;
     for (QAction* action : window.mnuHelp->actions()) {
         help << (action->isSeparator() ? "-" : action->text());

@@ -43,7 +43,8 @@ protected:
 };
 
 TEST_F(RecentFilesMenuTest, FilesOpenedAreListedAboveExitNewestFirst) {
-    EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...", "-", "E&xit"}));
+    EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...",
+                                       "Check Maps in &Folder...", "-", "E&xit"}));
     const std::string a = WriteMap("a.chk");
     const std::string b = WriteMap("R&D.chk");
     t.fileDialog.answers = {a};
@@ -52,8 +53,9 @@ TEST_F(RecentFilesMenuTest, FilesOpenedAreListedAboveExitNewestFirst) {
     window.OpenFile(dir.file("missing.chk")); // not opened, so not listed
     QString shownB = QString::fromStdString(b);
     shownB.replace("&", "&&");
-    EXPECT_EQ(FileMenu(), (QStringList{"&Open...", "&Save", "Save &As...", "-", "&1 " + shownB,
-                                       "&2 " + QString::fromStdString(a), "-", "E&xit"}));
+    EXPECT_EQ(FileMenu(),
+              (QStringList{"&Open...", "&Save", "Save &As...", "Check Maps in &Folder...", "-",
+                           "&1 " + shownB, "&2 " + QString::fromStdString(a), "-", "E&xit"}));
     EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{b, a}));
 
     // Kept in the store: a new frame lists them too, and choosing one opens it.

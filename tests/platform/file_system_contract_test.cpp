@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace tessary {
 namespace {
@@ -129,6 +130,40 @@ TEST_P(FileSystemContractTest, OneFileIsKnownByEveryNameOfIt) {
     EXPECT_TRUE(files->SameFile(map, dir.file("sub/../map.scx")));
     EXPECT_FALSE(files->SameFile(map, dir.file("copy.scx")));
     EXPECT_FALSE(files->SameFile(map, dir.file("missing.png")));
+}
+
+TEST_P(FileSystemContractTest, AFolderListingTellsFilesFoldersAndFolderLinksApart) {
+    const std::filesystem::path root = dir.path();
+    ASSERT_TRUE(Create(dir.file("map.scx"), "12345"));
+    std::filesystem::create_directory(root / "sub");
+    std::filesystem::create_directory_symlink(root / "sub", root / "sub link");
+    std::filesystem::create_symlink(root / "map.scx", root / "map link.scx");
+    std::filesystem::create_symlink(root / "nowhere", root / "dangling.scx");
+    const std::string odd = "odd \x01\xff\xc3\xbc.chk"; // a control byte, invalid UTF-8, UTF-8
+    ASSERT_TRUE(Create(dir.file(odd), ""));
+
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(files->ReadFolder(root.string(), entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    using Kind = FolderEntry::Kind;
+    const std::vector<std::tuple<std::string, Kind, std::uint64_t>> expected = {
+        {"dangling.scx", Kind::File, 0}, {"map link.scx", Kind::File, 5},
+        {"map.scx", Kind::File, 5},      {odd, Kind::File, 0},
+        {"sub", Kind::Folder, 0},        {"sub link", Kind::FolderLink, 0}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(entries[i].kind, std::get<1>(expected[i])) << entries[i].name;
+        EXPECT_EQ(entries[i].size, std::get<2>(expected[i])) << entries[i].name;
+    }
+
+    ASSERT_TRUE(files->ReadFolder((root / "sub").string(), entries));
+    EXPECT_TRUE(entries.empty());
+    const Status missing = files->ReadFolder(dir.file("missing"), entries);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.reason(), "No such file or directory");
+    EXPECT_FALSE(files->ReadFolder(dir.file("map.scx"), entries));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -86,6 +86,23 @@ TEST_F(WindowsFileSystemTest, UnicodePathsWorkThroughEveryCall) {
     EXPECT_TRUE(fs_.ListFolder(folder_).empty());
 }
 
+TEST_F(WindowsFileSystemTest, AFolderListingGivesKindsSizesAndUnicodeNames) {
+    ASSERT_TRUE(WriteNewFile(fs_, File("Karte \xc3\xbc.scx"), "12345").ok());
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(File("sub")).c_str(), nullptr));
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(fs_.ReadFolder(folder_, entries).ok());
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Karte \xc3\xbc.scx");
+    EXPECT_EQ(entries[0].kind, FolderEntry::Kind::File);
+    EXPECT_EQ(entries[0].size, 5u);
+    EXPECT_EQ(entries[1].name, "sub");
+    EXPECT_EQ(entries[1].kind, FolderEntry::Kind::Folder);
+    EXPECT_FALSE(fs_.ReadFolder(File("missing"), entries).ok());
+    ::RemoveDirectoryW(WideFromUtf8(File("sub")).c_str());
+}
+
 TEST_F(WindowsFileSystemTest, ReadingAtAnOffsetStopsAtTheEnd) {
     const std::string path = File("bytes.chk");
     ASSERT_TRUE(WriteNewFile(fs_, path, std::string("0123456789")).ok());

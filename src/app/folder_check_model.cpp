@@ -1,0 +1,161 @@
+#include "app/folder_check_model.h"
+
+#include "app/local_text.h"
+#include "interfaces/path_text.h"
+#include "scenario/printable_text.h"
+
+#include <QLocale>
+
+namespace tessary {
+
+namespace {
+
+// The maps the repair can mend, those `check` says "needs the repair" of: a map without a size,
+// or with tiles that do not fit it, is damaged in a way the repair cannot help.
+bool NeedsRepair(const FolderCheckModel::Result& result) {
+    const MapFit& fit = result.fit;
+    return result.read && fit.hasDim && fit.mtxm.Fits() && fit.isom.present && !fit.isom.Fits();
+}
+
+} // namespace
+
+void FolderCheckModel::SetMaps(const std::vector<FoundMap>& maps) {
+    beginResetModel();
+    rows_.clear();
+    rows_.reserve(maps.size());
+    for (const FoundMap& map : maps) {
+        Row row;
+        row.path = map.path;
+        row.name = FromLocal(PrintableName(FileNameOf(map.path)));
+        row.folder = FromLocal(PrintableName(FolderOf(map.path)));
+        row.size = map.size;
+        if (!map.failure.empty()) {
+            row.done = true;
+            row.result.failure = map.failure;
+            ++checked_;
+            ++unreadable_;
+        }
+        rows_.push_back(std::move(row));
+    }
+    endResetModel();
+}
+
+void FolderCheckModel::SetResults(std::vector<std::pair<std::size_t, Result>> results) {
+    if (results.empty()) {
+        return;
+    }
+    std::size_t first = rows_.size(), last = 0;
+    for (auto& [index, result] : results) {
+        Row& row = rows_[index];
+        if (row.done) {
+            continue;
+        }
+        row.done = true;
+        ++checked_;
+        needingRepair_ += NeedsRepair(result) ? 1 : 0;
+        unreadable_ += result.read ? 0 : 1;
+        row.result = std::move(result);
+        first = std::min(first, index);
+        last = std::max(last, index);
+    }
+    if (first <= last) {
+        emit dataChanged(this->index(static_cast<int>(first), Verdict),
+                         this->index(static_cast<int>(last), Mtxm));
+    }
+}
+
+int FolderCheckModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FolderCheckModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString FolderCheckModel::Text(const Row& row, int column) const {
+    switch (column) {
+    case Name:
+        return row.name;
+    case Folder:
+        return row.folder;
+    case Size:
+        return QLocale().formattedDataSize(static_cast<qint64>(row.size), 1,
+                                           QLocale::DataSizeTraditionalFormat);
+    default:
+        break;
+    }
+    if (!row.done) {
+        return column == Verdict ? QStringLiteral("waiting") : QString();
+    }
+    const Result& result = row.result;
+    if (!result.read) {
+        return column == Verdict ? QStringLiteral("could not be read") : QString();
+    }
+    switch (column) {
+    case Verdict:
+        return QString::fromUtf8(result.fit.Verdict());
+    case Isom:
+        return QString::fromUtf8(SectionFitText("ISOM", result.fit.isom).c_str());
+    case Mtxm:
+        return QString::fromUtf8(SectionFitText("MTXM", result.fit.mtxm).c_str());
+    default:
+        return {};
+    }
+}
+
+QVariant FolderCheckModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(row, index.column());
+    case SortRole:
+        if (index.column() == Size) {
+            return static_cast<qulonglong>(row.size);
+        }
+        return Text(row, index.column());
+    case NeedsRepairRole:
+        return row.done && NeedsRepair(row.result);
+    case Qt::ToolTipRole:
+        if (row.done && !row.result.read) {
+            return FromLocal(PrintableName(row.result.failure));
+        }
+        if (index.column() >= Verdict) {
+            return Text(row, index.column()); // a verdict wider than its column
+        }
+        return FromLocal(PrintableName(row.path));
+    case Qt::TextAlignmentRole:
+        if (index.column() == Size) {
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant FolderCheckModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    static const char* const titles[ColumnCount] = {"Name",    "Folder", "Size",
+                                                    "Verdict", "ISOM",   "MTXM"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section])
+                                                 : QVariant();
+}
+
+void FolderCheckFilter::SetOnlyNeedingRepair(bool only) {
+    onlyNeedingRepair_ = only;
+    invalidateFilter();
+}
+
+bool FolderCheckFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    return !onlyNeedingRepair_ || sourceModel()
+                                      ->index(sourceRow, 0, sourceParent)
+                                      .data(FolderCheckModel::NeedsRepairRole)
+                                      .toBool();
+}
+
+} // namespace tessary

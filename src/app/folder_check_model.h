@@ -1,0 +1,74 @@
+#pragma once
+
+#include "map_check/map_fit.h"
+#include "map_check/map_walk.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+// The maps of a folder check, one row each, filled in as their results come.
+class FolderCheckModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Name, Folder, Size, Verdict, Isom, Mtxm, ColumnCount };
+    // The role a column sorts by: numbers for the size, the text elsewhere.
+    static constexpr int SortRole = Qt::UserRole;
+    // True for a map whose ISOM section no longer fits the size its tiles still fit.
+    static constexpr int NeedsRepairRole = Qt::UserRole + 1;
+
+    struct Result {
+        bool read = false;
+        MapFit fit;
+        std::string failure;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetMaps(const std::vector<FoundMap>& maps);
+    // Results of rows, given together so that the views redraw once for all of them.
+    void SetResults(std::vector<std::pair<std::size_t, Result>> results);
+
+    const std::string& PathAt(int row) const { return rows_[static_cast<std::size_t>(row)].path; }
+    std::size_t Checked() const { return checked_; }
+    std::size_t NeedingRepair() const { return needingRepair_; }
+    std::size_t Unreadable() const { return unreadable_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    struct Row {
+        std::string path;
+        QString name, folder;
+        std::uint64_t size = 0;
+        bool done = false;
+        Result result;
+    };
+    QString Text(const Row& row, int column) const;
+
+    std::vector<Row> rows_;
+    std::size_t checked_ = 0, needingRepair_ = 0, unreadable_ = 0;
+};
+
+// The rows on show: all of them, or only the maps that need the repair.
+class FolderCheckFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetOnlyNeedingRepair(bool only);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    bool onlyNeedingRepair_ = false;
+};
+
+} // namespace tessary

@@ -1,0 +1,247 @@
+#include "app/folder_check_window.h"
+
+#include "app/local_text.h"
+#include "isom/map_document.h"
+#include "map_check/batch_runner.h"
+#include "scenario/out_of_memory.h"
+#include "scenario/printable_text.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tessary {
+
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+
+} // namespace
+
+// What the threads share with the window: the maps found, and the results not yet shown.
+struct FolderCheckWindow::Work {
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    bool walked = false;
+    std::vector<FoundMap> maps;
+    std::vector<std::pair<std::size_t, FolderCheckModel::Result>> finished;
+    std::vector<std::unique_ptr<ArchiveControl>> controls;
+    std::thread walker;
+};
+
+FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, OpenMap open,
+                                     std::size_t jobs, QWidget* parent)
+    : QWidget(parent), services_(services), folder_(std::move(folder)), open_(std::move(open)),
+      jobs_(std::max<std::size_t>(jobs, 1)), work_(std::make_shared<Work>()) {
+    setWindowTitle(
+        QStringLiteral("Check Maps in Folder - %1").arg(FromLocal(PrintableName(folder_))));
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+
+    filter_.setSourceModel(&model_);
+    filter_.setSortRole(FolderCheckModel::SortRole);
+    filter_.setSortCaseSensitivity(Qt::CaseInsensitive);
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("maps"));
+    view_->setModel(&filter_);
+    view_->setSortingEnabled(true);
+    view_->sortByColumn(-1, Qt::AscendingOrder); // the walk's order until a column is chosen
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    // Rows of one height: the view then never measures 10,000 of them.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    const int em = fontMetrics().averageCharWidth();
+    const int widths[] = {24, 28, 9, 24, 28};
+    for (int column = 0; column < 5; ++column) {
+        view_->setColumnWidth(column, widths[column] * em);
+    }
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && open_) {
+            open_(model_.PathAt(filter_.mapToSource(index).row()));
+        }
+    });
+
+    onlyNeedingRepair_ = new QCheckBox(QStringLiteral("Only maps that need the repair"), this);
+    onlyNeedingRepair_->setObjectName(QStringLiteral("onlyNeedingRepair"));
+    connect(onlyNeedingRepair_, &QCheckBox::toggled, this,
+            [this](bool only) { filter_.SetOnlyNeedingRepair(only); });
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 0); // busy until the maps are counted
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    connect(cancel_, &QPushButton::clicked, this, &FolderCheckWindow::Cancel);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(onlyNeedingRepair_);
+    bottom->addWidget(progress_, 1);
+    bottom->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(view_, 1);
+    layout->addLayout(bottom);
+    resize(110 * em, 30 * (fontMetrics().height() + 4));
+
+    Start();
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &FolderCheckWindow::Poll);
+    timer_->start(kPollMilliseconds);
+    ShowState();
+}
+
+FolderCheckWindow::~FolderCheckWindow() {
+    work_->stop = true;
+    runner_.reset();
+    if (work_->walker.joinable()) {
+        work_->walker.join();
+    }
+}
+
+void FolderCheckWindow::Start() {
+    // A large tree takes a while to walk: not on the window's thread either.
+    Work& work = *work_;
+    FileSystem& fs = services_.fs;
+    const std::string folder = folder_;
+    work.walker = std::thread([&work, &fs, folder] {
+        std::vector<FoundMap> maps = FindMaps(fs, {folder}, &work.stop);
+        const std::lock_guard<std::mutex> held(work.lock);
+        work.maps = std::move(maps);
+        work.walked = true;
+    });
+}
+
+void FolderCheckWindow::Poll() {
+    Work& work = *work_;
+    if (!started_) {
+        {
+            const std::lock_guard<std::mutex> held(work.lock);
+            if (!work.walked) {
+                return;
+            }
+        }
+        work.walker.join();
+        started_ = true;
+        model_.SetMaps(work.maps);
+        progress_->setRange(0, static_cast<int>(work.maps.size()));
+        if (!cancelled_) {
+            const std::size_t threads = std::min(jobs_, work.maps.size());
+            for (std::size_t i = 0; i < threads; ++i) {
+                work.controls.push_back(
+                    services_.MakeArchiveControl ? services_.MakeArchiveControl() : nullptr);
+            }
+            FileSystem& fs = services_.fs;
+            ArchiveControl& shared = services_.mpq;
+            runner_ = std::make_unique<BatchRunner>(
+                work.maps.size(), threads,
+                [&work, &fs, &shared](std::size_t item, std::size_t worker) {
+                    const FoundMap& map = work.maps[item];
+                    if (!map.failure.empty() || work.stop) {
+                        return; // shown from the walk, or no longer wanted
+                    }
+                    ArchiveControl& mpq = work.controls[worker] ? *work.controls[worker] : shared;
+                    FolderCheckModel::Result result;
+                    try {
+                        MapDocument doc(fs, mpq, map.path);
+                        if (const Status loaded = doc.LoadMap(); loaded) {
+                            result.read = true;
+                            result.fit = FitOf(doc);
+                        } else {
+                            result.failure = loaded.reason();
+                        }
+                    } catch (const std::bad_alloc&) {
+                        result.failure = NotEnoughMemoryToOpen(map.path).reason();
+                    }
+                    const std::lock_guard<std::mutex> held(work.lock);
+                    work.finished.emplace_back(item, std::move(result));
+                });
+        }
+    }
+    std::vector<std::pair<std::size_t, FolderCheckModel::Result>> finished;
+    {
+        const std::lock_guard<std::mutex> held(work.lock);
+        finished.swap(work.finished);
+    }
+    model_.SetResults(std::move(finished));
+    if (!runner_ || runner_->Finished()) {
+        const std::lock_guard<std::mutex> held(work.lock);
+        if (work.finished.empty()) {
+            finished_ = true;
+            timer_->stop();
+            cancel_->setEnabled(false);
+        }
+    }
+    ShowState();
+}
+
+void FolderCheckWindow::Cancel() {
+    cancelled_ = true;
+    work_->stop = true;
+    if (runner_) {
+        runner_->Cancel();
+    }
+    cancel_->setEnabled(false);
+    ShowState();
+}
+
+void FolderCheckWindow::ShowState() {
+    const QString folder = FromLocal(PrintableName(folder_));
+    if (!started_) {
+        status_->setText(QStringLiteral("Looking for maps in %1 ...").arg(folder));
+        return;
+    }
+    const std::size_t total = static_cast<std::size_t>(model_.rowCount());
+    progress_->setValue(static_cast<int>(model_.Checked()));
+    if (total == 0) {
+        status_->setText(QStringLiteral("There are no maps (.scm, .scx, .chk) in %1.").arg(folder));
+        return;
+    }
+    QString text =
+        QStringLiteral("%1 of %2 maps in %3 checked").arg(model_.Checked()).arg(total).arg(folder);
+    if (finished_ && cancelled_ && model_.Checked() < total) {
+        text += QStringLiteral(" (cancelled)");
+    }
+    text += QStringLiteral(": %1 need the repair, %2 could not be read.")
+                .arg(model_.NeedingRepair())
+                .arg(model_.Unreadable());
+    status_->setText(text);
+}
+
+FolderCheckWindow* ShowFolderCheck(AppServices& services, QMdiArea* area, const std::string& folder,
+                                   FolderCheckWindow::OpenMap open) {
+    auto* window = new FolderCheckWindow(services, folder, std::move(open), DefaultJobCount());
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return window;
+}
+
+void CheckMapsInFolder(AppServices& services, QMdiArea* area, FolderCheckWindow::OpenMap open) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        area, QStringLiteral("Check Maps in Folder"), QDir::currentPath());
+    if (!chosen.isEmpty()) {
+        ShowFolderCheck(services, area, ToLocal(QDir::toNativeSeparators(chosen)), std::move(open));
+    }
+}
+
+} // namespace tessary

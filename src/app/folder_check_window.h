@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/app_services.h"
+#include "app/folder_check_model.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace tessary {
+
+class BatchRunner;
+
+// Checks every map under a folder, several at once on threads of their own, and lists how each
+// one's sections fit its size as the results come. The window's thread only shows them: it
+// takes what the threads finished ten times a second, all at once.
+class FolderCheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    using OpenMap = std::function<void(const std::string& path)>;
+
+    FolderCheckWindow(AppServices& services, std::string folder, OpenMap open, std::size_t jobs,
+                      QWidget* parent = nullptr);
+    // Stops the maps that have not started and waits for those being read.
+    ~FolderCheckWindow() override;
+
+    const std::string& FolderPath() const { return folder_; }
+    FolderCheckModel& Model() { return model_; }
+    QTableView* View() const { return view_; }
+    QCheckBox* OnlyNeedingRepair() const { return onlyNeedingRepair_; }
+    QPushButton* CancelButton() const { return cancel_; }
+    QProgressBar* Progress() const { return progress_; }
+    QLabel* StatusLabel() const { return status_; }
+    // True once every map is checked, or the check was cancelled and its last maps are in.
+    bool Finished() const { return finished_; }
+
+    void Cancel();
+    // Takes in what the threads have finished; the timer calls it.
+    void Poll();
+
+private:
+    struct Work;
+    void Start();
+    void ShowState();
+
+    AppServices& services_;
+    std::string folder_;
+    OpenMap open_;
+    std::size_t jobs_;
+    FolderCheckModel model_;
+    FolderCheckFilter filter_;
+    QLabel* status_ = nullptr;
+    QTableView* view_ = nullptr;
+    QCheckBox* onlyNeedingRepair_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QTimer* timer_ = nullptr;
+    bool started_ = false;
+    bool cancelled_ = false;
+    bool finished_ = false;
+    std::shared_ptr<Work> work_;
+    std::unique_ptr<BatchRunner> runner_;
+};
+
+// Opens the folder check of `folder` as a window of the frame's workspace.
+FolderCheckWindow* ShowFolderCheck(AppServices& services, QMdiArea* area, const std::string& folder,
+                                   FolderCheckWindow::OpenMap open);
+// File, Check Maps in Folder...: asks for the folder, then shows its check.
+void CheckMapsInFolder(AppServices& services, QMdiArea* area, FolderCheckWindow::OpenMap open);
+
+} // namespace tessary

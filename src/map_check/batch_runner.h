@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tessary {
+
+// How many maps a batch works on at once when no count is given: one per core.
+std::size_t DefaultJobCount();
+
+// Works through the items of a batch on several threads at once. Items start in index order,
+// each on the first thread that is free; `task(item, worker)` runs once for every item, with
+// `worker` (0 to jobs - 1) naming the thread, so that each thread can keep its own tools.
+//
+// A caller that takes results in order calls WaitFor and Release item by item; with a
+// look-ahead, no item starts more than that many places after the first one not released, so
+// the results waiting for an earlier slow one stay few. Cancel stops the items that have not
+// started; the ones running finish.
+class BatchRunner {
+public:
+    using Task = std::function<void(std::size_t item, std::size_t worker)>;
+
+    // `jobs` threads (at least one, at most one per item, fewer when the system gives no more);
+    // `lookAhead` 0 means no limit.
+    BatchRunner(std::size_t items, std::size_t jobs, Task task, std::size_t lookAhead = 0);
+    // Cancels what has not started and waits for the tasks that are running.
+    ~BatchRunner();
+    BatchRunner(const BatchRunner&) = delete;
+    BatchRunner& operator=(const BatchRunner&) = delete;
+
+    std::size_t Items() const { return states_.size(); }
+    std::size_t Jobs() const { return threads_.size(); }
+
+    // Waits until the item is done; false when it never ran (the batch was cancelled first).
+    // A task that threw has its exception thrown here, on the caller's thread.
+    bool WaitFor(std::size_t item);
+    // The same for at most `timeout`, so that the caller can show its progress meanwhile.
+    enum class Outcome { Done, NeverRan, NotYet };
+    Outcome WaitFor(std::size_t item, std::chrono::milliseconds timeout);
+    // The items before `end` need no room any more: the look-ahead counts from `end`.
+    void Release(std::size_t end);
+
+    void Cancel();
+    bool Cancelled() const;
+    std::size_t DoneCount() const;
+    // True once every item is done or, after Cancel, every started task has ended.
+    bool Finished() const;
+    // Waits until Finished().
+    void Wait();
+
+private:
+    enum class State : std::uint8_t { Waiting, Running, Done, Skipped };
+
+    void Work(std::size_t worker);
+    bool FinishedLocked() const;
+    bool SettledLocked(std::size_t item) const;
+    Outcome TakeLocked(std::size_t item);
+
+    Task task_;
+    std::size_t lookAhead_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<State> states_;
+    std::vector<std::exception_ptr> failures_;
+    std::size_t next_ = 0;
+    std::size_t released_ = 0;
+    std::size_t done_ = 0;
+    std::size_t running_ = 0;
+    bool cancelled_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace tessary
