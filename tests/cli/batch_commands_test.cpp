@@ -70,11 +70,10 @@ protected:
 
     Outcome Run(std::vector<std::string> args, std::chrono::milliseconds timeout = 20s) {
         SystemFileSystem files;
-        ProcessArchiveControl shared(helper_, timeout);
+        // The stand-in decides by the archive's name, so it runs once for each operation; the
+        // threads of a batch share the one control, as in the program.
+        ProcessArchiveControl shared(helper_, timeout, HelperLaunch::OnePerRun);
         cli::CliContext context{files, shared};
-        context.makeArchiveControl = [this, timeout] {
-            return std::make_unique<ProcessArchiveControl>(helper_, timeout);
-        };
         std::ostringstream out, err;
         const std::string command = args.front();
         args.erase(args.begin());

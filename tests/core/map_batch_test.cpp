@@ -5,6 +5,7 @@
 #include "map_check/batch_runner.h"
 #include "map_check/map_walk.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,6 +54,8 @@ public:
     Status SyncFile(const std::string&) override { return Unused(); }
     std::string ResolveLinks(const std::string& path) const override { return path; }
     Status CopyPermissions(const std::string&, const std::string&) override { return Unused(); }
+    Status ModificationTime(const std::string&, std::int64_t&) const override { return Unused(); }
+    bool SameFile(const std::string&, const std::string&) const override { return false; }
 
 private:
     static Status Unused() { return Status::Fail("not part of a walk"); }
