@@ -45,6 +45,16 @@ def copies(maps_dir, folder):
     return len(names) * COPIES
 
 
+def map_files(folder):
+    """The maps under the folder in the order the batch reads them: the bare loop takes files."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        found += [os.path.join(root, f) for f in sorted(files)
+                  if f.lower().endswith((".scm", ".scx", ".chk"))]
+    return found
+
+
 def largest_chunk(cli, folder):
     out = subprocess.run([cli, "info", "--json", folder], capture_output=True).stdout
     return max(m["chunkLength"] for m in json.loads(out))
@@ -53,7 +63,7 @@ def largest_chunk(cli, folder):
 def main():
     bin_dir, maps_dir, scratch, runs, out_json = sys.argv[1:6]
     bare = sys.argv[6] if len(sys.argv) > 6 else os.path.join(bin_dir,
-                                                                "tessary-bench-bare-check-loop")
+                                                                "tessary-bench-bare-map-loop")
     runs = int(runs)
     cli = os.path.join(bin_dir, "tessary-cli")
     folder = os.path.join(scratch, "batch")
@@ -61,7 +71,7 @@ def main():
     jobs = os.cpu_count() or 1
     commands = [("check, default jobs", [cli, "check", folder]),
                 ("check --jobs 1", [cli, "check", "--jobs", "1", folder]),
-                ("bare one-thread loop", [bare, folder])]
+                ("bare one-thread loop", [bare] + map_files(folder))]
     for _ in range(2):
         for _, argv in commands:
             run(argv)
