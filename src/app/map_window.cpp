@@ -169,13 +169,21 @@ IsomEditParams MapWindow::EditParams() const {
     return p;
 }
 
-Status MapWindow::SaveMap() {
+bool MapWindow::MayReplaceFile() {
     const std::string name = document_.Caption();
     if (document_.ChangedOutside() &&
         !services_.messages.AskYesNo(this, PrintableName(ChangedOutsideQuestion(name)),
                                      kChangedOutsideAdvice)) {
         const std::string notSaved = " was changed by another program";
         SetStatus("Not saved: " + FileNameOf(name) + notSaved, "Not saved: " + name + notSaved);
+        return false;
+    }
+    return true;
+}
+
+Status MapWindow::SaveMap() {
+    const std::string name = document_.Caption();
+    if (!MayReplaceFile()) {
         return Status::Fail("Not saved: the user kept the other program's changes");
     }
     const Status saved = AfterEdit(document_.SaveMap(EditParams()));

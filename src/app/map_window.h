@@ -40,6 +40,12 @@ public:
 
     IsomEditParams EditParams() const;
 
+    // Before a command writes the window's sections over its file: when another program changed
+    // the file since, asks whether to replace it; on No, says so in the status bar.
+    bool MayReplaceFile();
+    // Puts a line into the status bar: the short one, and the one with the whole path.
+    void SetStatus(const std::string& text, const std::string& detail);
+
     // What the last open, Save or Fix did, for the status bar: a short line naming the file,
     // and the same with the whole path and the figures behind it.
     const QString& StatusText() const { return statusText_; }
@@ -68,7 +74,6 @@ private:
     Status Report(Status status);
     // Says what a Save or Fix of the file `name` did; `failed` starts the line when it failed.
     void ReportEdit(const Status& status, const std::string& name, const std::string& failed);
-    void SetStatus(const std::string& text, const std::string& detail);
 
     AppServices& services_;
     MapDocument document_;

@@ -2,8 +2,10 @@
 
 #include "app/map_window.h"
 #include "app/resize_map_dialog.h"
+#include "interfaces/path_text.h"
 #include "isom/map_document.h"
 #include "map_resize/resize_document.h"
+#include "map_resize/resize_text.h"
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 
@@ -41,11 +43,16 @@ void ShowResizeMap(AppServices& services, QWidget* owner, MapWindow* map) {
 
 Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeRequest& request) {
     const std::string file = map.Caption();
+    // The window's sections are what the resize starts from: written over another program's
+    // newer file they would undo its work, so that is asked first, as Save asks.
+    if (!map.MayReplaceFile()) {
+        return Status::Fail("Not saved: the user kept the other program's changes");
+    }
+    MapResizeReport report;
     try {
         // A copy takes the edit, so a refusal or a failed write leaves the window as it was.
         MapDocument resized(services.fs, services.mpq, file);
         resized.Sects() = map.Document().Sects();
-        MapResizeReport report;
         if (const auto refusal = ResizeDocument(resized, request, report)) {
             return Shown(services, &map, Status::Fail(refusal->sentence));
         }
@@ -58,6 +65,11 @@ Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeR
     // As if opened anew: the size boxes, the layout and every view follow the new file.
     const Status loaded = map.LoadMap();
     emit map.DocumentChanged();
+    if (loaded) {
+        const std::string resized =
+            " to " + MapSizeText(report.to) + " (was " + MapSizeText(report.from) + ")";
+        map.SetStatus("Resized " + FileNameOf(file) + resized, "Resized " + file + resized);
+    }
     return Shown(services, &map, loaded);
 }
 

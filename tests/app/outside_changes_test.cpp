@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "kit/scenario_bytes.h"
 
+#include "app/map_status_bar.h"
 #include "app/map_window.h"
 #include "app/number_box.h"
 #include "app_fakes.h"
@@ -57,7 +58,7 @@ protected:
         QTest::mouseClick(test::Child<QPushButton>(*map, "Command2"), Qt::LeftButton);
     }
 
-    std::string StatusBar() { return window.statusBar()->currentMessage().toStdString(); }
+    std::string StatusBar() { return MapStatusText(window.statusBar()).toStdString(); }
 
     test::TempDir dir;
     test::TestServices t;

@@ -146,10 +146,34 @@ TEST_F(ResizeMapDialogTest, ProtectedMapsAreRefusedBeforeTheDialogAndAFailedSave
     MapResizeRequest request;
     request.size = {32, 32};
     map->SetCaption(dir.file("gone/map.chk"));
+    t.messages.answers = {true}; // replace the file that is no longer there
     EXPECT_FALSE(ResizeMapInWindow(t.services, *map, request).ok());
     EXPECT_EQ(t.messages.shown.size(), 2u);
     EXPECT_EQ(map->Document().MapWid, 16);
     EXPECT_EQ(test::ReadFileBytes(path), kMap);
+}
+
+// The resize starts from the sections the window read: over a file another program has saved
+// since, it asks first, as Save does, and No leaves that program's work alone.
+TEST_F(ResizeMapDialogTest, AnOutsideChangeIsAskedAboutAndTheStatusBarSaysWhatWasDone) {
+    MapResizeRequest request;
+    request.size = {32, 16};
+    const std::string theirs = kMap + Section("STR ", "theirs");
+    test::WriteFileBytes(path, theirs);
+    EXPECT_FALSE(ResizeMapInWindow(t.services, *map, request).ok());
+    ASSERT_EQ(t.messages.asked.size(), 1u);
+    EXPECT_NE(t.messages.asked[0].text.find("was changed by another program"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(path), theirs);
+    EXPECT_EQ(map->StatusText().toStdString(), "Not saved: map.chk was changed by another program");
+
+    t.messages.answers = {true};
+    ASSERT_TRUE(ResizeMapInWindow(t.services, *map, request).ok());
+    EXPECT_EQ(map->Document().MapWid, 32);
+    EXPECT_EQ(map->StatusText().toStdString(), "Resized map.chk to 32 x 16 (was 16 x 8)");
+    // The window now knows the file it wrote: the next resize asks nothing.
+    request.size = {16, 8};
+    ASSERT_TRUE(ResizeMapInWindow(t.services, *map, request).ok());
+    EXPECT_EQ(t.messages.asked.size(), 2u);
 }
 
 TEST_F(ResizeMapDialogTest, TheMenuItemAnswersOnlyWithAMapOpen) {
