@@ -92,6 +92,10 @@ QString FolderCheckModel::Text(const Row& row, int column) const {
         return column == Verdict ? QStringLiteral("could not be read") : QString();
     }
     switch (column) {
+    case MapSize:
+        return result.fit.hasDim
+                   ? QStringLiteral("%1 x %2").arg(result.fit.width).arg(result.fit.height)
+                   : QString();
     case Verdict:
         return QString::fromUtf8(result.fit.Verdict());
     case Isom:
@@ -115,6 +119,13 @@ QVariant FolderCheckModel::data(const QModelIndex& index, int role) const {
         if (index.column() == Size) {
             return static_cast<qulonglong>(row.size);
         }
+        if (index.column() == MapSize) {
+            // By the number of tiles, then by width: "96 x 64" before "128 x 128".
+            const MapFit& fit = row.result.fit;
+            return row.done && row.result.read && fit.hasDim
+                       ? static_cast<qulonglong>(fit.width) * fit.height * 65536u + fit.width
+                       : 0ull;
+        }
         return Text(row, index.column());
     case NeedsRepairRole:
         return row.done && NeedsRepair(row.result);
@@ -127,7 +138,7 @@ QVariant FolderCheckModel::data(const QModelIndex& index, int role) const {
         }
         return FromLocal(PrintableName(row.path));
     case Qt::TextAlignmentRole:
-        if (index.column() == Size) {
+        if (index.column() == Size || index.column() == MapSize) {
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         }
         return {};
@@ -140,7 +151,7 @@ QVariant FolderCheckModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const titles[ColumnCount] = {"Name",    "Folder", "Size",
+    static const char* const titles[ColumnCount] = {"Name",    "Folder", "File size", "Map size",
                                                     "Verdict", "ISOM",   "MTXM"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section])
                                                  : QVariant();

@@ -15,7 +15,7 @@ namespace tessary {
 class FolderCheckModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Folder, Size, Verdict, Isom, Mtxm, ColumnCount };
+    enum Column { Name, Folder, Size, MapSize, Verdict, Isom, Mtxm, ColumnCount };
     // The role a column sorts by: numbers for the size, the text elsewhere.
     static constexpr int SortRole = Qt::UserRole;
     // True for a map whose ISOM section no longer fits the size its tiles still fit.

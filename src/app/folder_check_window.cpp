@@ -70,8 +70,8 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
     view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     view_->horizontalHeader()->setStretchLastSection(true);
     const int em = fontMetrics().averageCharWidth();
-    const int widths[] = {24, 28, 9, 24, 28};
-    for (int column = 0; column < 5; ++column) {
+    const int widths[] = {24, 28, 9, 10, 24, 28};
+    for (int column = 0; column < 6; ++column) {
         view_->setColumnWidth(column, widths[column] * em);
     }
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -93,6 +93,8 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
     EXPECT_EQ(Column(check, Col::Isom).at(2), "ISOM 100 bytes (needs 17160)");
     EXPECT_EQ(Column(check, Col::Mtxm).at(1), "MTXM 8192 bytes");
     EXPECT_EQ(Column(check, Col::Folder).at(3), dir.file("c"));
+    EXPECT_EQ(Column(check, Col::MapSize),
+              (std::vector<std::string>{"", "64 x 64", "64 x 64", "64 x 64"}));
     EXPECT_EQ(check.Progress()->value(), 4);
     EXPECT_EQ(check.Progress()->maximum(), 4);
     EXPECT_FALSE(check.CancelButton()->isEnabled());
