@@ -87,7 +87,10 @@ def main():
     chunk = largest_chunk(cli, folder)
     big = os.path.join(scratch, "big")
     os.makedirs(big)
-    block = (b"HUGE" + (32 * MiB - 8).to_bytes(4, "little")).ljust(32 * MiB, b"\x55")
+    # A 64 x 64 map whose size comes from "DIM ", then one huge section.
+    dim = b"DIM " + (4).to_bytes(4, "little") + (64).to_bytes(2, "little") * 2
+    block = (dim + b"HUGE" + (32 * MiB - 8 - len(dim)).to_bytes(4, "little")).ljust(
+        32 * MiB, b"\x55")
     for i in range(16):
         with open(os.path.join(big, f"big{i:02d}.chk"), "wb") as f:
             f.write(block)
