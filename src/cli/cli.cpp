@@ -111,4 +111,9 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return kExitUsage;
 }
 
+int FileError(const Status& status, std::ostream& err) {
+    err << PrintableName(status.reason()) << "\n";
+    return kExitFileError;
+}
+
 } // namespace tessary::cli

@@ -30,11 +30,6 @@ std::size_t IsomLength(const MapDocument& doc) {
     return doc.Sects().Slot(slot).Data.size();
 }
 
-int FileError(const Status& status, std::ostream& err) {
-    err << PrintableName(status.reason()) << "\n";
-    return kExitFileError;
-}
-
 // A section that fits no layout before or after the edit is not reported as a plain success.
 bool ReportedMisfit(const MapDocument& doc, const std::string& target, std::ostream& out) {
     if (!FitsNoLayout(doc.LastEdit())) {

@@ -169,11 +169,6 @@ int Refused(const ResizeRefusal& refusal, std::ostream& err) {
     return refusal.kind == ResizeRefusal::Kind::BadRequest ? kExitUsage : kExitFileError;
 }
 
-int FileError(const Status& status, std::ostream& err) {
-    err << PrintableName(status.reason()) << "\n";
-    return kExitFileError;
-}
-
 } // namespace
 
 int RunResizeMap(CliContext& context, const Args& args, std::ostream& out, std::ostream& err) {
