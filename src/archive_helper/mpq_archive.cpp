@@ -97,14 +97,28 @@ void MpqArchive::CloseToRemove() {
     }
 }
 
-MpqArchive MpqArchive::OpenForReading(const std::string& path) {
+namespace {
+
+HANDLE OpenReadOnly(const std::string& path, DWORD extraFlags) {
     HANDLE handle = nullptr;
     // Scenario archives are always of the first format; protectors put nonsense into the
     // header fields of later formats, so those fields are never read.
-    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY, &handle)) {
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY | extraFlags,
+                          &handle)) {
         Fail("Cannot open the archive");
     }
-    return MpqArchive(handle, false);
+    return handle;
+}
+
+} // namespace
+
+MpqArchive MpqArchive::OpenForReading(const std::string& path) {
+    // Both are entries of their own that the library would inflate and parse at every open.
+    return MpqArchive(OpenReadOnly(path, MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES), false);
+}
+
+MpqArchive MpqArchive::OpenForListing(const std::string& path) {
+    return MpqArchive(OpenReadOnly(path, 0), false);
 }
 
 MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
