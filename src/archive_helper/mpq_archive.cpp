@@ -14,6 +14,10 @@ namespace {
 
 // Entries are read in pieces of this size, so reading never holds a whole entry in memory.
 constexpr DWORD kReadPieceSize = 64 * 1024;
+// Read into place, a map's entry is read in one call: the library then takes the stored sectors
+// with one read and inflates each straight into place. The library holds the stored bytes of a
+// piece beside it, so the pieces of a huge entry stay small beside the helper's memory cap.
+constexpr DWORD kPlacedPieceSize = 8 * 1024 * 1024;
 constexpr DWORD kNewArchiveFileCount = 1024;
 
 // The library reports its own codes beside the system's error numbers.
@@ -211,7 +215,7 @@ void MpqArchive::ReadWholeEntry(const std::string& name,
     const DWORD size = EntrySize(entry, name, largest);
     char* into = place(size);
     for (DWORD done = 0; done < size;) {
-        const DWORD wanted = std::min(size - done, kReadPieceSize);
+        const DWORD wanted = std::min(size - done, kPlacedPieceSize);
         ReadExactly(entry, name, into + done, wanted);
         done += wanted;
     }
