@@ -136,7 +136,7 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
 }
 
 void List(const std::string& archive) {
-    auto entries = MpqArchive::OpenForReading(archive).List({kScenarioEntry});
+    auto entries = MpqArchive::OpenForListing(archive).List({kScenarioEntry});
     for (const auto& e : entries) {
         char numbers[64];
         std::snprintf(numbers, sizeof numbers, "%u\t%u\t0x%08X\t", static_cast<unsigned>(e.size),

@@ -14,6 +14,10 @@ namespace {
 
 // Entries are read in pieces of this size, so reading never holds a whole entry in memory.
 constexpr DWORD kReadPieceSize = 64 * 1024;
+// Read into place, a map's entry is read in one call: the library then takes the stored sectors
+// with one read and inflates each straight into place. The library holds the stored bytes of a
+// piece beside it, so the pieces of a huge entry stay small beside the helper's memory cap.
+constexpr DWORD kPlacedPieceSize = 8 * 1024 * 1024;
 constexpr DWORD kNewArchiveFileCount = 1024;
 
 // The library reports its own codes beside the system's error numbers.
@@ -97,14 +101,28 @@ void MpqArchive::CloseToRemove() {
     }
 }
 
-MpqArchive MpqArchive::OpenForReading(const std::string& path) {
+namespace {
+
+HANDLE OpenReadOnly(const std::string& path, DWORD extraFlags) {
     HANDLE handle = nullptr;
     // Scenario archives are always of the first format; protectors put nonsense into the
     // header fields of later formats, so those fields are never read.
-    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY, &handle)) {
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY | extraFlags,
+                          &handle)) {
         Fail("Cannot open the archive");
     }
-    return MpqArchive(handle, false);
+    return handle;
+}
+
+} // namespace
+
+MpqArchive MpqArchive::OpenForReading(const std::string& path) {
+    // Both are entries of their own that the library would inflate and parse at every open.
+    return MpqArchive(OpenReadOnly(path, MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES), false);
+}
+
+MpqArchive MpqArchive::OpenForListing(const std::string& path) {
+    return MpqArchive(OpenReadOnly(path, 0), false);
 }
 
 MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
@@ -197,7 +215,7 @@ void MpqArchive::ReadWholeEntry(const std::string& name,
     const DWORD size = EntrySize(entry, name, largest);
     char* into = place(size);
     for (DWORD done = 0; done < size;) {
-        const DWORD wanted = std::min(size - done, kReadPieceSize);
+        const DWORD wanted = std::min(size - done, kPlacedPieceSize);
         ReadExactly(entry, name, into + done, wanted);
         done += wanted;
     }

@@ -26,7 +26,11 @@ struct EntryInfo {
 // failure; nothing is ever reported as success that the library did not confirm.
 class MpqArchive {
 public:
+    // Entries are then found by name only: the archive's list of names and its attributes
+    // (checksums and times nothing here reads) are left unread.
     static MpqArchive OpenForReading(const std::string& path);
+    // The same with the list of names read, for walking the entries.
+    static MpqArchive OpenForListing(const std::string& path);
     static MpqArchive OpenForWriting(const std::string& path);
     // A new archive of format version 0 with room for at least 1024 entries.
     static MpqArchive Create(const std::string& path);

@@ -36,9 +36,10 @@ public:
     virtual Status Take(std::size_t size, std::size_t limit, std::string& bytes) = 0;
 };
 
-// The helper's side: the memory named on its command line, made exactly `size` bytes long and
-// mapped for writing. Mapping (rather than writing) keeps the bytes inside the helper's own
-// address-space cap.
+// The helper's side: the memory named on its command line, made at least `size` bytes long
+// (where memory is kept from run to run it is not shrunk) and its first `size` bytes mapped for
+// writing. Mapping (rather than writing) keeps the bytes inside the helper's own address-space
+// cap.
 class EntryHandOverWriter {
 public:
     // Throws std::runtime_error with one sentence when the memory cannot be used.

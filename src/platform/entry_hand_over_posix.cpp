@@ -1,5 +1,6 @@
 #include "platform/entry_hand_over.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -37,9 +38,12 @@ public:
         if (::fstat(fd_, &state) != 0) {
             return Unreadable(std::strerror(errno));
         }
-        // The memory is used again from one run to the next, so only a helper that sized it to
-        // exactly its answer can have written all of it.
-        if (state.st_size < 0 || static_cast<std::uintmax_t>(state.st_size) != size) {
+        // The memory is kept from one run to the next, and the helper makes it longer but never
+        // shorter (freeing its pages and taking fresh ones again cost more than the read). So a
+        // helper that gave exactly its answer left it at the answer's size, or at the size it
+        // had before when that was larger.
+        const auto length = static_cast<std::uintmax_t>(state.st_size);
+        if (state.st_size < 0 || (length != size && (length != kept_ || kept_ < size))) {
             return Status::Fail("The archive helper handed over other data than it announced");
         }
         std::string read(size, '\0');
@@ -55,11 +59,13 @@ public:
             done += static_cast<std::size_t>(got);
         }
         bytes = std::move(read);
+        kept_ = static_cast<std::size_t>(state.st_size);
         return Status::Ok();
     }
 
 private:
     int fd_;
+    std::size_t kept_ = 0; // the length the memory had after the last run that was taken
 };
 
 std::unique_ptr<EntryHandOver> Made(int fd, std::string& error) {
@@ -107,7 +113,12 @@ EntryHandOverWriter::EntryHandOverWriter(const std::string& childName, std::size
         failed != std::errc() || stop != end || fd < 0) {
         throw std::runtime_error("The hand-over \"" + childName + "\" is not a descriptor");
     }
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    // Only ever made longer: the pages an earlier run left are used again, not freed and
+    // taken afresh (a map after a larger one would otherwise pay a fault per page).
+    struct stat state {};
+    if (::fstat(fd, &state) != 0 || state.st_size < 0 ||
+        (static_cast<std::uintmax_t>(state.st_size) < size &&
+         ::ftruncate(fd, static_cast<off_t>(size)) != 0)) {
         throw std::runtime_error("Cannot size the hand-over memory: " +
                                  std::string(std::strerror(errno)));
     }

@@ -2,6 +2,7 @@
 
 #include "scenario/byte_codec.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tessary {
@@ -41,9 +42,13 @@ std::int32_t FindMpqHeader(FileSystem& fs, const std::string& path) {
     }
     const std::uint64_t length = file->Length();
     std::string window;
-    window.reserve(kMpqWindowSize);
+    // No more than the file holds: most archives are far smaller than a window, and a window's
+    // worth of fresh memory for each costs more than reading the whole file.
+    window.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(kMpqWindowSize, length)));
     for (std::uint64_t start = 0; start < length; start += kMpqSearchStep) {
-        if (!file->ReadAt(start, kMpqWindowSize, window) || window.empty()) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kMpqWindowSize, length - start));
+        if (!file->ReadAt(start, wanted, window) || window.empty()) {
             return -1;
         }
         const std::int64_t found = FindMpqHeaderInWindow(window);

@@ -199,6 +199,38 @@ TEST_F(ReadIfPresentTest, EachRunGivesExactlyItsOwnBytes) {
     }
 }
 
+// The helper only ever makes the kept memory longer, as this stand-in does: a shorter entry
+// leaves the longer one's tail behind, which the caller never gets, while memory that grew past
+// both its old length and the answer means the answer is not what was left there.
+TEST_F(ReadIfPresentTest, KeptMemoryThatIsOnlyMadeLongerGivesTheAnnouncedBytes) {
+    const std::string file = dir_.file("next");
+    StandInControl control(Script(
+        "dd if='" + file + "' of=/dev/fd/3 conv=notrunc status=none; echo \"yes ${2##*:}\""));
+    struct Case {
+        std::string written;
+        std::size_t announced;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"abcdef", 6, true},
+        {"xy", 2, true},
+        {"xyz", 3, true},
+        {"abcdefgh", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        test::WriteFileBytes(file, c.written);
+        const Outcome out = Read(control, "map:" + std::to_string(c.announced));
+        ASSERT_EQ(out.status.ok(), c.taken) << out.status.reason();
+        if (c.taken) {
+            EXPECT_EQ(out.bytes, c.written.substr(0, c.announced));
+        } else {
+            EXPECT_NE(out.status.reason().find("other data than it announced"), std::string::npos)
+                << out.status.reason();
+        }
+    }
+}
+
 // Whatever the helper does wrong, the caller gets a failure and never the bytes.
 TEST_F(ReadIfPresentTest, HelperFaultsBecomeFailuresWithoutBytes) {
     struct Case {
