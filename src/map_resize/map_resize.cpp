@@ -1,5 +1,7 @@
 #include "map_resize/map_resize.h"
 
+#include "map_resize/resize_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -40,10 +42,6 @@ std::string Quoted(const std::string& text) {
 
 std::string CannotResize(const std::string& file) {
     return "Cannot resize " + Quoted(file) + ": ";
-}
-
-std::string SizeText(const MapSize& size) {
-    return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
 ResizeRefusal BadMap(const std::string& file, const std::string& reason) {
@@ -136,7 +134,7 @@ std::optional<ResizeRefusal> CheckWhole(const SectionList& sects, const SectionS
         if (slots.slot[n] != 0 && length != expected) {
             return BadMap(file, "its " + Quoted(kNames[n]) + " section has " +
                                     std::to_string(length) + " bytes where its size of " +
-                                    SizeText(size) + " tiles needs " + std::to_string(expected) +
+                                    MapSizeText(size) + " tiles needs " + std::to_string(expected) +
                                     ".");
         }
     }
@@ -273,7 +271,7 @@ std::optional<ResizeRefusal> CheckResizeRequest(const MapResizeRequest& request,
     if (size.width < 1 || size.width > kMaxMapSide || size.height < 1 ||
         size.height > kMaxMapSide) {
         return ResizeRefusal{ResizeRefusal::Kind::BadRequest,
-                             "Cannot resize " + Quoted(file) + " to " + SizeText(size) +
+                             "Cannot resize " + Quoted(file) + " to " + MapSizeText(size) +
                                  ": each side must be from 1 to 256 tiles."};
     }
     if (!IsDiamondOffset(request.offset)) {
@@ -317,9 +315,9 @@ std::optional<ResizeRefusal> PlanMapResize(const SectionList& sects,
     const TileOffset& offset = request.offset;
     if (TilesKept(from, to, offset) == 0) {
         return ResizeRefusal{ResizeRefusal::Kind::BadRequest,
-                             "Cannot resize " + Quoted(file) + " from " + SizeText(from) + " to " +
-                                 SizeText(to) + " with the offset " + OffsetText(offset) +
-                                 ": nothing of the old map would be left."};
+                             "Cannot resize " + Quoted(file) + " from " + MapSizeText(from) +
+                                 " to " + MapSizeText(to) + " with the offset " +
+                                 OffsetText(offset) + ": nothing of the old map would be left."};
     }
 
     ResizedSections result;

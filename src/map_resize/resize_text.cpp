@@ -1,5 +1,7 @@
 #include "map_resize/resize_text.h"
 
+#include "isom/map_messages.h"
+
 namespace tessary {
 
 namespace {
@@ -25,7 +27,7 @@ std::string KeptAndRemoved(const char* name, const RecordCount& count) {
 } // namespace
 
 std::string MapSizeText(const MapSize& size) {
-    return std::to_string(size.width) + " x " + std::to_string(size.height);
+    return SizeText(size.width, size.height);
 }
 
 std::string RemovedUnitsText(const MapResizeReport& report) {
