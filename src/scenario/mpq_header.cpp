@@ -33,12 +33,18 @@ std::int64_t FindMpqHeaderInWindow(const std::string& window) {
 }
 
 std::int32_t FindMpqHeader(FileSystem& fs, const std::string& path) {
+    std::int32_t offset = -1;
+    return SearchMpqHeader(fs, path, offset) ? offset : -1;
+}
+
+Status SearchMpqHeader(FileSystem& fs, const std::string& path, std::int32_t& offset) {
+    offset = -1;
     if (!fs.FileExists(path)) {
-        return -1;
+        return Status::Ok();
     }
     std::unique_ptr<ReadableFile> file;
-    if (!fs.OpenForReading(path, file)) {
-        return -1;
+    if (Status opened = fs.OpenForReading(path, file); !opened) {
+        return opened;
     }
     const std::uint64_t length = file->Length();
     std::string window;
@@ -48,17 +54,21 @@ std::int32_t FindMpqHeader(FileSystem& fs, const std::string& path) {
     for (std::uint64_t start = 0; start < length; start += kMpqSearchStep) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(kMpqWindowSize, length - start));
-        if (!file->ReadAt(start, wanted, window) || window.empty()) {
-            return -1;
+        if (Status read = file->ReadAt(start, wanted, window); !read) {
+            return read;
+        }
+        if (window.empty()) {
+            return Status::Fail("it became shorter while it was read");
         }
         const std::int64_t found = FindMpqHeaderInWindow(window);
         if (found >= 0) {
-            const std::uint64_t offset = start + static_cast<std::uint64_t>(found);
+            const std::uint64_t at = start + static_cast<std::uint64_t>(found);
             // Offsets beyond what a signed 32-bit result can carry cannot be reported.
-            return offset > 0x7FFFFFFFu ? -1 : static_cast<std::int32_t>(offset);
+            offset = at > 0x7FFFFFFFu ? -1 : static_cast<std::int32_t>(at);
+            return Status::Ok();
         }
     }
-    return -1;
+    return Status::Ok();
 }
 
 } // namespace tessary

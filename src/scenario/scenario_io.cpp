@@ -58,10 +58,11 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     }
 
     const std::string work = NewTemporaryPath(target);
-    Status status = Status::Ok();
-    if (FindMpqHeader(fs, target) >= 0) {
+    std::int32_t header = -1;
+    Status status = SearchMpqHeader(fs, target, header);
+    if (status && header >= 0) {
         status = CopyFileContents(fs, target, work, Durability::Unflushed);
-    } else {
+    } else if (status) {
         fs.WatchTemporary(work); // the helper makes a new archive there
     }
     if (status) {
@@ -106,7 +107,12 @@ ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& Fil
         result.status = CouldNotOpen(FileName, regular.reason());
         return result;
     }
-    if (FindMpqHeader(fs, FileName) < 0) {
+    std::int32_t header = -1;
+    if (Status searched = SearchMpqHeader(fs, FileName, header); !searched) {
+        result.status = CouldNotOpen(FileName, searched.reason());
+        return result;
+    }
+    if (header < 0) {
         std::string chunk;
         if (Status status = ReadWholeFile(fs, FileName, chunk); !status) {
             result.status = CouldNotOpen(FileName, status.reason());

@@ -150,6 +150,53 @@ TEST_F(ScenarioIoTest, ArchiveSaveKeepsOtherEntriesAndClearsLeftovers) {
 #endif
 }
 
+// Opens fail from the `failFrom`-th on, for as long as `failing` opens last, as when a busy
+// program briefly runs out of file handles.
+class PassingOpenFailures : public test::FaultyFileSystem {
+public:
+    int failFrom = 0, failing = 0;
+    Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override {
+        ++opens_;
+        if (opens_ >= failFrom && opens_ < failFrom + failing) {
+            return Status::Fail("Too many open files");
+        }
+        return FaultyFileSystem::OpenForReading(path, file);
+    }
+
+private:
+    int opens_ = 0;
+};
+
+// The header search that cannot read the file says so: an archive it took for chunk data would
+// open as garbage, and one it took for no archive would be replaced by a new one without its
+// other entries.
+TEST_F(ScenarioIoTest, AHeaderSearchThatCannotReadTheFileFailsRatherThanGuess) {
+    const std::string target = dir.file("map.scx");
+    const std::string archive =
+        FakeArchiveControl::Build({{kScenarioEntry, kChunk}, {"staredit\\wav\\a.wav", "sound"}});
+    test::WriteFileBytes(target, archive);
+    for (int failFrom = 1; failFrom <= 2; ++failFrom) {
+        PassingOpenFailures flaky;
+        flaky.failFrom = failFrom;
+        flaky.failing = 1;
+        SectionList list;
+        const ReadResult read = ReadSects(flaky, mpq, target, list);
+        EXPECT_FALSE(read.status) << failFrom;
+        EXPECT_NE(read.status.reason().find("Too many open files"), std::string::npos);
+        EXPECT_EQ(list.SlotCount(), SectionList().SlotCount()) << failFrom; // nothing was split
+    }
+    PassingOpenFailures flaky;
+    flaky.failFrom = 1;
+    flaky.failing = 1;
+    SectionList list;
+    list.SplitSects(kChunk + Section("STR ", "new"));
+    const Status saved = WriteSects(flaky, mpq, target, list);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.reason().find("Could not save"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(target), archive);
+    EXPECT_EQ(Files(), std::vector<std::string>{"map.scx"});
+}
+
 TEST_F(ScenarioIoTest, SavingThroughALinkReplacesTheFileItNames) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows keeps file links for administrators; the path is taken as it is";
