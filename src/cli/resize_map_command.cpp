@@ -183,7 +183,7 @@ int RunResizeMap(CliContext& context, const Args& args, std::ostream& out, std::
         }
     }
     MapDocument doc(context.fs, context.mpq, read.source);
-    if (const Status loaded = doc.LoadMap(); !loaded) {
+    if (const Status loaded = doc.LoadScenario(); !loaded) {
         return FileError(loaded, err);
     }
     bool resized = false;

@@ -1,6 +1,7 @@
 #include "map_resize/map_resize.h"
 
 #include "map_resize/resize_text.h"
+#include "terrain_view/map_terrain.h"
 
 #include <algorithm>
 #include <array>
@@ -136,6 +137,20 @@ std::optional<ResizeRefusal> CheckWhole(const SectionList& sects, const SectionS
                                     std::to_string(length) + " bytes where its size of " +
                                     MapSizeText(size) + " tiles needs " + std::to_string(expected) +
                                     ".");
+        }
+    }
+    // An ISOM section laid out for another size is what another editor's resize leaves behind:
+    // moved by rows of the wrong length, its terrain would come out scrambled and then look as
+    // if it fit.
+    if (slots.slot[kIsom] != 0) {
+        const std::size_t length = sects.Slot(slots.slot[kIsom]).Data.size();
+        const std::uint64_t expected = IsomLengthFor(size.width, size.height);
+        if (length != expected) {
+            return BadMap(file, "its ISOM section has " + std::to_string(length) +
+                                    " bytes where its size of " + MapSizeText(size) +
+                                    " tiles needs " + std::to_string(expected) +
+                                    "; repair it first (\"Fix the isometrics section\", or "
+                                    "tessary-cli repair).");
         }
     }
     for (const auto& [n, recordBytes] : records) {

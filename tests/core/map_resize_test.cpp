@@ -344,6 +344,10 @@ TEST(MapResize, RefusalsNameTheFileAndTheReasonAndChangeNothing) {
          ResizeRefusal::Kind::BadMap,
          "\"MTXM\" section has 16 bytes where its size of 4 x 3 "
          "tiles needs 24"},
+        {"ISOM left by another editor's resize",
+         DimSection(4, 2) + tiles + Section("ISOM", std::string(5 * 8 * 3, 'i')),
+         Request(6, 2, 0, 0), ResizeRefusal::Kind::BadMap,
+         "ISOM section has 120 bytes where its size of 4 x 2 tiles needs 72; repair it first"},
         {"short MASK", SmallMap() + Section("MASK", "x"), Request(4, 2, 0, 0),
          ResizeRefusal::Kind::BadMap, "2 \"MASK\" sections"},
         {"TILE of another size", DimSection(4, 2) + tiles + Section("TILE", "abc"),
