@@ -1,5 +1,7 @@
 #include "app/preview_window.h"
 
+#include "scenario/printable_text.h"
+
 #include "app/local_text.h"
 #include "app/map_window.h"
 #include "app/rgba_qimage.h"
@@ -182,10 +184,18 @@ PreviewWindow::PreviewWindow(AppServices& services, MapWindow* map, QWidget* par
             [this](int index) { SetZoom(zoomBox_->itemData(index).toInt()); });
     connect(exportButton_, &QPushButton::clicked, this, [this] {
         const QString path = askExportPath(this, QString());
-        if (!path.isEmpty()) {
-            // The dialog's filter does not add the ending on every platform.
-            ExportTo(FromLocal(WithPngEnding(ToLocal(path))));
+        if (path.isEmpty()) {
+            return;
         }
+        // The dialog's filter does not add the ending on every platform. The dialog asked about
+        // replacing the name that was chosen, not the one with the ending.
+        const std::string target = WithPngEnding(ToLocal(path));
+        if (target != ToLocal(path) && services_.fs.FileExists(target) &&
+            !services_.messages.AskYesNo(
+                this, PrintableName("\"" + target + "\" already exists. Replace it?"), {})) {
+            return;
+        }
+        ExportTo(FromLocal(target));
     });
 
     // Every box and the fill box: typing only schedules the drawing, it never waits for it.

@@ -121,6 +121,17 @@ TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     chosen = QString::fromStdString(dir.file("shot"));
     exportButton->click();
     EXPECT_FALSE(QImage(QString::fromStdString(dir.file("shot.png"))).isNull());
+    // The dialog asked about "shot", not "shot.png": replacing that is asked now, No keeps it.
+    const std::string first = test::ReadFileBytes(dir.file("shot.png"));
+    test::WriteFileBytes(dir.file("shot.png"), "an earlier picture");
+    chosen = QString::fromStdString(dir.file("shot"));
+    exportButton->click();
+    ASSERT_EQ(t.messages.asked.size(), 1u);
+    EXPECT_NE(t.messages.asked[0].text.find("already exists"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(dir.file("shot.png")), "an earlier picture");
+    t.messages.answers = {true};
+    exportButton->click();
+    EXPECT_EQ(test::ReadFileBytes(dir.file("shot.png")), first);
     chosen = QString::fromStdString(dir.file("kept.PNG"));
     exportButton->click();
     EXPECT_FALSE(QImage(QString::fromStdString(dir.file("kept.PNG"))).isNull());
