@@ -59,7 +59,7 @@ void FolderCheckModel::SetResults(std::vector<std::pair<std::size_t, Result>> re
         last = std::max(last, index);
     }
     if (first <= last) {
-        emit dataChanged(this->index(static_cast<int>(first), Verdict),
+        emit dataChanged(this->index(static_cast<int>(first), MapSize),
                          this->index(static_cast<int>(last), Mtxm));
     }
 }

@@ -2,8 +2,8 @@
 #include "app/local_text.h"
 
 #include "app/close_keys.h"
-#include "app/map_status_bar.h"
 #include "app/folder_check_window.h"
+#include "app/map_status_bar.h"
 #include "app/map_title_style.h"
 #include "app/map_window.h"
 #include "app/menu_text.h"

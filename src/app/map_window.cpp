@@ -169,22 +169,22 @@ IsomEditParams MapWindow::EditParams() const {
     return p;
 }
 
-bool MapWindow::MayReplaceFile() {
+Status MapWindow::MayReplaceFile() {
     const std::string name = document_.Caption();
     if (document_.ChangedOutside() &&
         !services_.messages.AskYesNo(this, PrintableName(ChangedOutsideQuestion(name)),
                                      kChangedOutsideAdvice)) {
         const std::string notSaved = " was changed by another program";
         SetStatus("Not saved: " + FileNameOf(name) + notSaved, "Not saved: " + name + notSaved);
-        return false;
+        return Status::Fail("Not saved: the user kept the other program's changes");
     }
-    return true;
+    return Status::Ok();
 }
 
 Status MapWindow::SaveMap() {
     const std::string name = document_.Caption();
-    if (!MayReplaceFile()) {
-        return Status::Fail("Not saved: the user kept the other program's changes");
+    if (Status replace = MayReplaceFile(); !replace) {
+        return replace;
     }
     const Status saved = AfterEdit(document_.SaveMap(EditParams()));
     ReportEdit(saved, name, "Not saved: ");

@@ -41,8 +41,8 @@ public:
     IsomEditParams EditParams() const;
 
     // Before a command writes the window's sections over its file: when another program changed
-    // the file since, asks whether to replace it; on No, says so in the status bar.
-    bool MayReplaceFile();
+    // the file since, asks whether to replace it; on No, says so in the status bar and fails.
+    Status MayReplaceFile();
     // Puts a line into the status bar: the short one, and the one with the whole path.
     void SetStatus(const std::string& text, const std::string& detail);
 

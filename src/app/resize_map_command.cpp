@@ -45,8 +45,8 @@ Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeR
     const std::string file = map.Caption();
     // The window's sections are what the resize starts from: written over another program's
     // newer file they would undo its work, so that is asked first, as Save asks.
-    if (!map.MayReplaceFile()) {
-        return Status::Fail("Not saved: the user kept the other program's changes");
+    if (Status replace = map.MayReplaceFile(); !replace) {
+        return replace;
     }
     MapResizeReport report;
     try {
@@ -65,11 +65,13 @@ Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeR
     // As if opened anew: the size boxes, the layout and every view follow the new file.
     const Status loaded = map.LoadMap();
     emit map.DocumentChanged();
-    if (loaded) {
-        const std::string resized =
-            " to " + MapSizeText(report.to) + " (was " + MapSizeText(report.from) + ")";
-        map.SetStatus("Resized " + FileNameOf(file) + resized, "Resized " + file + resized);
-    }
+    const std::string resized =
+        " to " + MapSizeText(report.to) + " (was " + MapSizeText(report.from) + ")";
+    // When the read-back fails the file holds the resized map and the window the old one: the
+    // status says so beside the message.
+    const std::string unread = loaded ? "" : ", but could not read it back";
+    map.SetStatus("Resized " + FileNameOf(file) + resized + unread,
+                  "Resized " + file + resized + unread + (loaded ? "" : ": " + loaded.reason()));
     return Shown(services, &map, loaded);
 }
 

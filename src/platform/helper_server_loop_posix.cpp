@@ -83,10 +83,16 @@ void Send(int socket, const OperationEnd& end) {
 }
 
 // The operation's process: its streams in place, nothing else of the server kept.
-[[noreturn]] void RunOperation(const Request& request, Operation operation) {
+[[noreturn]] void RunOperation(const Request& request, Operation operation, pid_t server) {
 #if defined(__linux__)
-    // When the server is killed, the operation must not run on unwatched.
+    // When the server is killed, the operation must not run on unwatched; a server that died
+    // before the signal was asked for is seen as another parent.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != server) {
+        ::_exit(127);
+    }
+#else
+    (void)server;
 #endif
     const int input = ::open("/dev/null", O_RDONLY);
     const bool placed =
@@ -143,9 +149,10 @@ void Forget(const Running& running) {
 void Start(Request& request, Operation operation, std::vector<Running>& running) {
     const int requestSocket = request.descriptors[0];
     Send(requestSocket, {OperationEnd::Accepted, 0});
+    const pid_t server = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        RunOperation(request, operation);
+        RunOperation(request, operation, server);
     }
     if (pid < 0) {
         Send(requestSocket, {OperationEnd::NotStarted, errno});
