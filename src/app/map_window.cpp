@@ -42,6 +42,8 @@ QSize MapWindow::ClientSize() {
 
 MapWindow::MapWindow(AppServices& services, const std::string& path, QWidget* parent)
     : QWidget(parent), services_(services), document_(services.fs, services.mpq, path) {
+    // The window stays open while other programs may write the map; Save asks when one did.
+    document_.WatchOutsideChanges();
     setFont(FormFont());
     setFixedSize(ClientSize());
     BuildLayout();

@@ -58,14 +58,16 @@ Status MapDocument::LoadMap() {
         // The file's length and time before the read, its hash only once it has been read (so
         // a huge file that is no map is refused without being hashed): a change while it was
         // read then shows as a change later, never the other way round.
-        const FileState before = ReadFileStamp(fs_, caption_);
+        const FileState before = watchesOutside_ ? ReadFileStamp(fs_, caption_) : FileState();
         const ReadResult read = ReadSects(caption_);
         if (!read.status) {
             return read.status;
         }
         readLength_ = read.chunkLength;
         layout_ = DimLayout();
-        Know(caption_, ReadBetween(before, ReadFileState(fs_, caption_)));
+        if (watchesOutside_) {
+            Know(caption_, ReadBetween(before, ReadFileState(fs_, caption_)));
+        }
     } catch (const std::bad_alloc&) {
         return NotEnoughMemoryToOpen(caption_);
     }
@@ -89,7 +91,7 @@ bool MapDocument::HasDim() const {
 }
 
 bool MapDocument::ChangedOutside() const {
-    if (fs_.ResolveLinks(caption_) != knownFile_) {
+    if (!watchesOutside_ || fs_.ResolveLinks(caption_) != knownFile_) {
         return false;
     }
     return ReadFileState(fs_, caption_) != known_;
@@ -112,7 +114,7 @@ Status MapDocument::SaveMap(const IsomEditParams& params) {
         record.lengthAfter = SectionLength(sects_, kIsom);
         lastEdit_ = record;
         Status written = WriteSects(caption_);
-        if (written) {
+        if (written && watchesOutside_) {
             Know(caption_, ReadFileState(fs_, caption_));
         }
         return written;
@@ -196,7 +198,7 @@ Status MapDocument::RepairWithin(const IsomEditParams& params, const std::string
     lastEdit_ = record;
     caption_ = target;
     Status written = WriteSects(caption_);
-    if (written) {
+    if (written && watchesOutside_) {
         Know(caption_, ReadFileState(fs_, caption_));
     }
     return written;

@@ -51,9 +51,14 @@ public:
     Status LoadScenario();
     bool HasDim() const;
 
+    // Makes the document remember the file as it read or wrote it, for ChangedOutside. Only a
+    // document that stays open while other programs may write its file needs that: the look
+    // reads the whole file, which a one-off read or a batch would pay for nothing.
+    void WatchOutsideChanges() { watchesOutside_ = true; }
     // Whether another program wrote the caption's file since this document read it or last
     // wrote it. A caption that names another file than the one known (after a Save As onto
-    // another map) has nothing to compare with and counts as unchanged.
+    // another map) has nothing to compare with and counts as unchanged, and so does every file
+    // of a document that does not watch for outside changes.
     bool ChangedOutside() const;
     // Applies the edit the boxes describe, then writes the caption's file.
     Status SaveMap(const IsomEditParams& params);
@@ -92,6 +97,7 @@ private:
     IsomLayout layout_;
     std::size_t readLength_ = 0;
     EditRecord lastEdit_;
+    bool watchesOutside_ = false;
     std::string knownFile_; // the file known, its links followed
     FileState known_;
 };

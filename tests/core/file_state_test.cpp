@@ -1,7 +1,10 @@
 #include "scenario/file_state.h"
 
+#include "isom/map_document.h"
+#include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
 #include "platform/system_services.h"
+#include "support/fake_archive_control.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,27 @@ TEST(FileState, AFileChangedWhileItWasReadIsKnownAsChanged) {
     EXPECT_FALSE(ReadBetween(before, ReadFileState(fs, path)).present);
     EXPECT_FALSE(
         ReadBetween(ReadFileStamp(fs, dir.file("missing")), ReadFileState(fs, path)).present);
+}
+
+// Only a document that stays open watches its file (a look reads all of it); every other one
+// reads the map once and never calls a change its own.
+TEST(FileState, OnlyADocumentThatWatchesTellsAnOutsideChange) {
+    test::TempDir dir;
+    SystemFileSystem fs;
+    test::FakeArchiveControl mpq;
+    const std::string path = dir.file("map.chk");
+    for (const bool watches : {false, true}) {
+        SCOPED_TRACE(watches ? "watches" : "does not watch");
+        test::WriteFileBytes(path, test::DimSection(64, 64));
+        MapDocument document(fs, mpq, path);
+        if (watches) {
+            document.WatchOutsideChanges();
+        }
+        ASSERT_TRUE(document.LoadMap());
+        EXPECT_FALSE(document.ChangedOutside());
+        test::WriteFileBytes(path, test::DimSection(96, 64) + test::Section("MTXM", "xx"));
+        EXPECT_EQ(document.ChangedOutside(), watches);
+    }
 }
 
 } // namespace
