@@ -1,5 +1,6 @@
 // Where the time of an archive save goes: the steps of a save of the map document, each timed
-// on its own, on copies of the largest real maps. Prints one line per map and step with the
+// on its own, on copies of the maps given after the count of runs (by default the largest
+// real maps). Prints one line per map and step with the
 // median of the runs in milliseconds, beside the same archive work done in-process.
 
 #include "bare_mpq.h"
@@ -73,10 +74,10 @@ void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const M
     timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
 }
 
-int Run(int runs) {
+int Run(int runs, const std::vector<std::string>& maps) {
     SystemFileSystem fs;
     ProcessArchiveControl control(HelperPath());
-    for (const std::string& map : LargestMaps()) {
+    for (const std::string& map : maps) {
         TempDir dir;
         const std::string target = dir.file(BaseName(map));
         CopyWritable(map, target);
@@ -110,7 +111,11 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
     try {
-        return tessary::bench::Run(argc > 1 ? std::atoi(argv[1]) : 15);
+        std::vector<std::string> maps(argv + std::min(argc, 2), argv + argc);
+        if (maps.empty()) {
+            maps = tessary::bench::LargestMaps();
+        }
+        return tessary::bench::Run(argc > 1 ? std::atoi(argv[1]) : 15, maps);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;

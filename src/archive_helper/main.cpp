@@ -5,6 +5,7 @@
 #include "archive_helper/mpq_archive.h"
 #include "interfaces/archive_control.h"
 #include "platform/entry_hand_over.h"
+#include "platform/system_services.h"
 #include "scenario/chunk_limit.h"
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -121,7 +123,21 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
         mpq.emplace(create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive));
         mpq->AddEntry(diskFile, entry);
         mpq->Close();
-        VerifyEntry(archive, entry, diskFile);
+        // The caller flushes the archive before it puts it in place; done here beside the
+        // read-back, the wait for the disk overlaps the decompression instead of following it.
+        Status flushed = Status::Ok();
+        std::thread flush([&] { flushed = SystemFileSystem().SyncFile(archive); });
+        try {
+            VerifyEntry(archive, entry, diskFile);
+        } catch (...) {
+            flush.join();
+            throw;
+        }
+        flush.join();
+        if (!flushed) {
+            throw ArchiveFailure("Cannot write the archive's changes to the disk: " +
+                                 flushed.reason());
+        }
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {
