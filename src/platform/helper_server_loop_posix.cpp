@@ -288,6 +288,11 @@ void Start(Request& request, Operation operation, Spare& spare, std::vector<Runn
 } // namespace
 
 int ServeForkedOperations(int socket, Operation operation) {
+    // What the control read of the standard error it gave ends here: from now on nobody reads it.
+    if (const int nowhere = ::open("/dev/null", O_WRONLY); nowhere >= 0) {
+        ::dup2(nowhere, 2);
+        ::close(nowhere);
+    }
     const char ready = kServerReady;
     if (::send(socket, &ready, 1, MSG_NOSIGNAL) != 1) {
         return 1;

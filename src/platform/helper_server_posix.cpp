@@ -57,6 +57,22 @@ ssize_t ReceiveSome(int fd, void* into, std::size_t size) {
     return got;
 }
 
+// The first line a process that has ended wrote into the pipe, without its line end; a
+// process that is still running is not waited for.
+std::string FirstLineOf(const Descriptor& pipe) {
+    std::string said;
+    char piece[512];
+    while (said.size() < 4096 && WaitReadable(pipe.get(), 0)) {
+        const ssize_t got = ::read(pipe.get(), piece, sizeof piece);
+        if (got <= 0) {
+            break;
+        }
+        said.append(piece, static_cast<std::size_t>(got));
+    }
+    said = said.substr(0, said.find_first_of("\r\n"));
+    return said;
+}
+
 // Gives up on a running operation: the server sees the end of the request's socket, kills the
 // operation's process and reaps it, then closes the socket's other end.
 void EndOperation(Descriptor& request) {
@@ -110,18 +126,28 @@ struct HelperServer::State {
             error = std::strerror(errno);
             return false;
         }
-        if (!SpawnChild(helperPath, {helper::kServeCommand}, nowhere.get(), nowhere.get(),
+        // Until it is ready its standard error comes here, so that a helper that cannot start
+        // (a library missing, say) is reported in its own words; once ready it writes nowhere.
+        Descriptor complaints, theirComplaints;
+        if (!MakePipe(complaints, theirComplaints, error)) {
+            return false;
+        }
+        if (!SpawnChild(helperPath, {helper::kServeCommand}, nowhere.get(), theirComplaints.get(),
                         theirs.get(), pid, error)) {
             pid = -1;
             return false;
         }
         theirs.Close();
+        theirComplaints.Close();
         char ready = 0;
         if (!WaitReadable(ours.get(), readyWaitMilliseconds)) {
             error = "it did not get ready in time";
         } else if (ReceiveSome(ours.get(), &ready, 1) != 1 ||
                    ready != helper_server::kServerReady) {
             error = "it ended before it was ready";
+            if (const std::string said = FirstLineOf(complaints); !said.empty()) {
+                error += ": " + said;
+            }
         } else {
             socket = std::move(ours);
             ++generation;

@@ -175,9 +175,17 @@ TEST(HelperServerTest, AProgramThatDoesNotServeIsNotStarted) {
         std::string program;
         const char* error;
     };
+    // A helper the system cannot start says why on its standard error (as the loader does when
+    // a library is missing); that is the reason given.
+    const std::string complaining = dir.file("complaining-helper");
+    test::WriteFileBytes(complaining,
+                         "#!/bin/sh\necho 'cannot load the archive library' >&2\necho more >&2\n"
+                         "exit 127\n");
+    std::filesystem::permissions(complaining, std::filesystem::perms::owner_all);
     const Case cases[] = {
         {"/bin/true", "it ended before it was ready"},
         {dir.file("no-such-helper"), "No such file or directory"},
+        {complaining, "it ended before it was ready: cannot load the archive library"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
