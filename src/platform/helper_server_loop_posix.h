@@ -8,10 +8,7 @@
 // The helper server (POSIX): a helper process started once that loads the archive library and
 // then forks a fresh process for every operation. The server itself never opens an archive, so
 // each operation runs in a process that has touched no other archive, as a process started
-// for it alone would, without paying for the program's load each time. The next operation's
-// process is forked while the last one runs, and an operation tells its exit status over
-// descriptor kOperationEndDescriptor before its process is torn down, so a request waits
-// neither for a fork nor for an exit.
+// for it alone would, without paying for the program's load each time.
 //
 // The control and the server speak over a sequenced-packet socket that the server has as
 // descriptor 3. The server first sends one byte, kServerReady. Each request is one packet: the
@@ -32,9 +29,6 @@ inline constexpr char kServerReady = 'R';
 inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 inline constexpr int kRequestDescriptors = 3;
 inline constexpr int kMaxDescriptors = 4;
-// In an operation's process, beside its streams and the passed descriptor: where it tells the
-// server its exit status once it is done.
-inline constexpr int kOperationEndDescriptor = 4;
 
 struct OperationEnd {
     enum Kind : std::int32_t { Exited = 0, Signalled = 1, NotStarted = 2, Accepted = 3 };

@@ -100,53 +100,18 @@ TEST(HelperServerTest, AServerThatDiedIsStartedAgain) {
     EXPECT_NE(server.ServerProcessId(), first);
 }
 
-// Its streams, the passed descriptor, and where it tells its end: nothing of other operations.
+// Its streams and the passed descriptor: nothing of the server or of other operations.
 TEST(HelperServerTest, AnOperationGetsOnlyItsStreamsAndThePassedDescriptor) {
     test::TempDir dir;
     HelperServer server(kStandIn);
     // Side by side with another, so that the other's descriptors are in the server meanwhile.
     std::thread other([&] { server.Run({"hang", dir.file("other")}, Limits(500ms)); });
-    EXPECT_EQ(server.Run({"descriptors"}, Limits()).standardOutput, "0\n1\n2\n4\n");
+    EXPECT_EQ(server.Run({"descriptors"}, Limits()).standardOutput, "0\n1\n2\n");
     const int passed = ::open(dir.path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(passed, 0);
-    EXPECT_EQ(server.Run({"descriptors"}, Limits(), passed).standardOutput, "0\n1\n2\n3\n4\n");
+    EXPECT_EQ(server.Run({"descriptors"}, Limits(), passed).standardOutput, "0\n1\n2\n3\n");
     ::close(passed);
     other.join();
-}
-
-// The process forked ahead for the next operation may die before it is given one (killed by a
-// user or by the system): the operation then runs in another, forked at once.
-TEST(HelperServerTest, AWaitingProcessThatDiedIsReplaced) {
-    HelperServer server(kStandIn);
-    ASSERT_EQ(server.Run({"ping"}, Limits()).outcome, Outcome::Exited);
-    const long serverId = server.ServerProcessId();
-    const std::string children =
-        "/proc/" + std::to_string(serverId) + "/task/" + std::to_string(serverId) + "/children";
-    if (!std::filesystem::exists(children)) {
-        GTEST_SKIP() << "the system does not list a process's children";
-    }
-    // The one that just ran may still be going away; the waiting one is there as well.
-    std::istringstream waiting(test::ReadFileBytes(children));
-    int killed = 0;
-    for (long pid = 0; waiting >> pid;) {
-        if (::kill(static_cast<pid_t>(pid), SIGKILL) == 0) {
-            ++killed;
-            // Gone, not only about to go (the server has not reaped it: it waits as a zombie).
-            const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-            for (int wait = 0; wait < 2000 && std::filesystem::exists(stat) &&
-                               test::ReadFileBytes(stat).find(") Z") == std::string::npos;
-                 ++wait) {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-    }
-    EXPECT_GE(killed, 1);
-    for (int i = 0; i < 2; ++i) {
-        const ChildProcessResult run = server.Run({"ping"}, Limits());
-        EXPECT_EQ(run.outcome, Outcome::Exited) << run.error;
-        EXPECT_EQ(run.standardOutput, "ready\n");
-    }
-    EXPECT_EQ(server.ServerProcessId(), serverId);
 }
 
 TEST(HelperServerTest, OperationsFromSeveralThreadsRunAtTheSameTime) {
