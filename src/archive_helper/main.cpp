@@ -5,7 +5,6 @@
 #include "archive_helper/mpq_archive.h"
 #include "interfaces/archive_control.h"
 #include "platform/entry_hand_over.h"
-#include "platform/system_services.h"
 #include "scenario/chunk_limit.h"
 
 #include <cerrno>
@@ -14,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -123,21 +121,7 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
         mpq.emplace(create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive));
         mpq->AddEntry(diskFile, entry);
         mpq->Close();
-        // The caller flushes the archive before it puts it in place; done here beside the
-        // read-back, the wait for the disk overlaps the decompression instead of following it.
-        Status flushed = Status::Ok();
-        std::thread flush([&] { flushed = SystemFileSystem().SyncFile(archive); });
-        try {
-            VerifyEntry(archive, entry, diskFile);
-        } catch (...) {
-            flush.join();
-            throw;
-        }
-        flush.join();
-        if (!flushed) {
-            throw ArchiveFailure("Cannot write the archive's changes to the disk: " +
-                                 flushed.reason());
-        }
+        VerifyEntry(archive, entry, diskFile);
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {
