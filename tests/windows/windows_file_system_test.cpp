@@ -114,10 +114,12 @@ TEST_F(WindowsFileSystemTest, AFolderListingFollowsSymbolicLinks) {
     ASSERT_TRUE(WriteNewFile(fs_, File("map.scx"), "12345").ok());
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(File("sub")).c_str(), nullptr));
     constexpr DWORD kUnprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    // Wine answers that it made the link and makes none.
     const auto link = [&](const char* name, const char* target, DWORD flags) {
-        return ::CreateSymbolicLinkW(WideFromUtf8(File(name)).c_str(),
-                                     WideFromUtf8(File(target)).c_str(),
-                                     flags | kUnprivileged) != 0;
+        const std::wstring path = WideFromUtf8(File(name));
+        return ::CreateSymbolicLinkW(path.c_str(), WideFromUtf8(File(target)).c_str(),
+                                     flags | kUnprivileged) != 0 &&
+               ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     };
     if (!link("to-map.scx", "map.scx", 0) || !link("to-sub", "sub", SYMBOLIC_LINK_FLAG_DIRECTORY) ||
         !link("to-nothing.scx", "gone.scx", 0)) {
