@@ -7,6 +7,7 @@ set(TESSARY_SCENARIO_SOURCES
     ${TESSARY_SRC_DIR}/scenario/byte_codec.cpp
     ${TESSARY_SRC_DIR}/scenario/file_state.cpp
     ${TESSARY_SRC_DIR}/scenario/mpq_header.cpp
+    ${TESSARY_SRC_DIR}/scenario/name_ending.cpp
     ${TESSARY_SRC_DIR}/scenario/out_of_memory.cpp
     ${TESSARY_SRC_DIR}/scenario/printable_text.cpp
     ${TESSARY_SRC_DIR}/scenario/safe_write.cpp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenario/printable_text.h"
+
 #include <QString>
 
 #include <string>
@@ -23,6 +25,11 @@ inline std::string ToLocal(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
 #endif
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A name Qt gives, as a message may show it (see PrintableName).
+inline QString PrintableName(const QString& name) {
+    return FromLocal(PrintableName(ToLocal(name)));
 }
 
 } // namespace tessary

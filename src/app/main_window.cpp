@@ -42,12 +42,14 @@ bool StartUp(AppServices& services) {
     // Neither folder is needed to work: say why the file dialog starts elsewhere, and go on.
     if (!inApplicationFolder) {
         services.messages.Show(
-            nullptr, WorkingFolderNotChangedMessage(applicationFolder, inApplicationFolder),
+            nullptr,
+            PrintableName(WorkingFolderNotChangedMessage(applicationFolder, inApplicationFolder)),
             MessageIcon::Warning);
     }
     if (services.ApplyStartupPath) {
         if (const Status inStartupFolder = services.ApplyStartupPath(); !inStartupFolder) {
-            services.messages.Show(nullptr, inStartupFolder.reason(), MessageIcon::Warning);
+            services.messages.Show(nullptr, PrintableName(inStartupFolder.reason()),
+                                   MessageIcon::Warning);
         }
     }
     return true;

@@ -2,6 +2,7 @@
 #include "app/local_text.h"
 #include "app/store_notice.h"
 #include "app/twips.h"
+#include "scenario/printable_text.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -121,7 +122,7 @@ void OptionsDialog::ShowModel() {
         folderBox_->setText(text);
     }
     // A long folder keeps its start and its end; the whole of it is in the tooltip.
-    const QString note = FromLocal(model_.MapsFolderNote());
+    const QString note = FromLocal(PrintableName(model_.MapsFolderNote()));
     mapsFolderNote_->setText(
         mapsFolderNote_->fontMetrics().elidedText(note, Qt::ElideMiddle, mapsFolderNote_->width()));
     mapsFolderNote_->setToolTip(note);

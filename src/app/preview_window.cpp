@@ -294,7 +294,7 @@ bool PreviewWindow::ExportTo(const QString& path) {
     const std::string problem =
         map_ ? PictureTargetProblem(services_.fs, map_->Document().Caption(), target) : "";
     if (!problem.empty()) {
-        services_.messages.Show(this, problem, MessageIcon::Critical);
+        services_.messages.Show(this, PrintableName(problem), MessageIcon::Critical);
         return false;
     }
     Status status = writer.write(ShownImage())
@@ -304,8 +304,9 @@ bool PreviewWindow::ExportTo(const QString& path) {
                         : Status::Fail(ToLocal(writer.errorString()));
     if (!status) {
         services_.messages.Show(this,
-                                "Could not export the pictures to \"" + target + "\": " +
-                                    status.reason() + ". Any file there was left as it was.",
+                                PrintableName("Could not export the pictures to \"" + target +
+                                              "\": " + status.reason() +
+                                              ". Any file there was left as it was."),
                                 MessageIcon::Critical);
         return false;
     }

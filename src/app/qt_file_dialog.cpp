@@ -66,7 +66,7 @@ bool QtFileDialog::Show(QWidget* parent, bool save) {
             QMessageBox::warning(&dialog, QString::fromUtf8(kApplicationTitle),
                                  QStringLiteral("%1\nFile not found. Check the file name and "
                                                 "try again.")
-                                     .arg(chosen));
+                                     .arg(PrintableName(chosen)));
             continue;
         }
         // Qt writes paths with "/"; the program (and the caption the user sees) uses the

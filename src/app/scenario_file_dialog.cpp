@@ -1,5 +1,6 @@
 #include "app/scenario_file_dialog.h"
 
+#include "app/local_text.h"
 #include "app/message_boxes.h"
 
 #include <QFileInfo>
@@ -11,7 +12,8 @@ bool AskToReplace(QWidget* parent, const QString& fileName) {
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
     box.setIcon(QMessageBox::Warning);
-    box.setText(QStringLiteral("%1 already exists. Do you want to replace it?").arg(fileName));
+    box.setText(QStringLiteral("%1 already exists. Do you want to replace it?")
+                    .arg(PrintableName(fileName)));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -1,11 +1,13 @@
 #include "app/store_notice.h"
 
+#include "scenario/printable_text.h"
+
 namespace tessary {
 
 void ShowStoreNotice(Registry& registry, MessageBoxes& messages, QWidget* parent) {
     const std::string notice = registry.TakeStoreNotice();
     if (!notice.empty()) {
-        messages.Show(parent, notice, MessageIcon::Warning);
+        messages.Show(parent, PrintableName(notice), MessageIcon::Warning);
     }
 }
 

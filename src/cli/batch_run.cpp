@@ -2,6 +2,7 @@
 
 #include "map_check/batch_progress.h"
 #include "map_check/batch_runner.h"
+#include "platform/system_services.h"
 #include "scenario/printable_text.h"
 
 #include <algorithm>
@@ -104,7 +105,9 @@ void RunInOrder(
     const std::function<void(std::size_t item, CliContext& context)>& work,
     const std::function<void(std::size_t item, std::ostream& out, std::ostream& err)>& print,
     std::ostream& out, std::ostream& err) {
-    const std::size_t threads = std::min(jobs, items);
+    // Asking for more jobs than the descriptors allow must not fail maps: fewer run at once.
+    const std::size_t threads =
+        std::min({jobs, items, JobsWithinOpenFiles(jobs, RaiseOpenFileLimit())});
     std::vector<std::unique_ptr<ArchiveControl>> controls;
     std::vector<CliContext> contexts;
     contexts.reserve(threads);

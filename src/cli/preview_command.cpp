@@ -5,6 +5,7 @@
 
 #include "isom/map_document.h"
 #include "platform/png_encoder.h"
+#include "scenario/printable_text.h"
 #include "scenario/safe_write.h"
 #include "terrain_view/picture_file.h"
 #include "terrain_view/picture_scale.h"
@@ -41,16 +42,16 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
         layer = found->second;
     }
     if (layer != "all" && layer != "isom" && layer != "tiles" && layer != "result") {
-        err << "tessary-cli preview: --layer must be isom, tiles, result or all, not \"" << layer
-            << "\".\n";
+        err << "tessary-cli preview: --layer must be isom, tiles, result or all, not \""
+            << PrintableName(layer) << "\".\n";
         return kExitUsage;
     }
     int scale = 2;
     if (const auto found = parsed.options.find("--scale");
         found != parsed.options.end() && !ReadScale(found->second, scale)) {
         err << "tessary-cli preview: --scale must be a whole number of pixels per tile from "
-            << kMinPixelsPerTile << " to " << kMaxPixelsPerTile << ", not \"" << found->second
-            << "\".\n";
+            << kMinPixelsPerTile << " to " << kMaxPixelsPerTile << ", not \""
+            << PrintableName(found->second) << "\".\n";
         return kExitUsage;
     }
 
@@ -59,13 +60,12 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
     // A slip such as "preview m.scx m.scx" must not turn the map into a picture.
     if (const std::string problem = PictureTargetProblem(context.fs, source, target);
         !problem.empty()) {
-        err << problem << "\n";
+        err << PrintableName(problem) << "\n";
         return kExitUsage;
     }
     MapDocument doc(context.fs, context.mpq, source);
     if (const Status loaded = doc.LoadMap(); !loaded) {
-        err << loaded.reason() << "\n";
-        return kExitFileError;
+        return FileError(loaded, err);
     }
     if (!FinishEditOptions("preview", doc, parsed, err)) {
         return kExitUsage;
@@ -78,18 +78,19 @@ int RunPreview(CliContext& context, const Args& args, std::ostream& out, std::os
                                                 : pictures.Image(TerrainLayer::Tiles);
     const std::string png = EncodePng(image);
     if (png.empty()) {
-        err << "Could not write \"" << target
+        err << "Could not write \"" << PrintableName(target)
             << "\": there was not the memory to compress the picture. Nothing was written.\n";
         return kExitFileError;
     }
     if (const Status written = ReplaceFileSafely(context.fs, target, png); !written) {
-        err << "Could not write the picture \"" << target << "\": " << written.reason()
-            << ". Any file there was left as it was.\n";
+        err << PrintableName("Could not write the picture \"" + target + "\": " + written.reason() +
+                             ". Any file there was left as it was.")
+            << "\n";
         return kExitFileError;
     }
     out << "Wrote the " << (layer == "all" ? "three pictures" : layer + " picture") << " of \""
-        << source << "\" (" << image.Width() << " x " << image.Height() << " pixels, " << scale
-        << " per tile) to \"" << target << "\".\n";
+        << PrintableName(source) << "\" (" << image.Width() << " x " << image.Height()
+        << " pixels, " << scale << " per tile) to \"" << PrintableName(target) << "\".\n";
     return kExitOk;
 }
 

@@ -1,7 +1,8 @@
 #include "forms/file_filter.h"
 
-#include <algorithm>
-#include <cctype>
+#include "scenario/name_ending.h"
+
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -21,31 +22,22 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Only the "*.ending" patterns of a scenario filter are matched; "*.*" matches every file and
 // so tells nothing about the file's kind.
-bool MatchesEnding(const std::string& pattern, const std::string& lowerPath) {
+bool MatchesEnding(const std::string& pattern, const std::string& path) {
     if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 || pattern == "*.*") {
         return false;
     }
-    const std::string ending = Lower(pattern.substr(1));
-    return lowerPath.size() >= ending.size() &&
-           lowerPath.compare(lowerPath.size() - ending.size(), ending.size(), ending) == 0;
+    return EndsWithIgnoringCase(path, std::string_view(pattern).substr(1));
 }
 
 } // namespace
 
 std::size_t FilterIndexFor(const std::string& filter, const std::string& path) {
     const std::vector<std::string> parts = Split(filter, '|');
-    const std::string lowerPath = Lower(path);
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         for (const std::string& pattern : Split(parts[i + 1], ';')) {
-            if (MatchesEnding(pattern, lowerPath)) {
+            if (MatchesEnding(pattern, path)) {
                 return i / 2 + 1;
             }
         }

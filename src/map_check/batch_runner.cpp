@@ -10,6 +10,12 @@ std::size_t DefaultJobCount() {
     return std::max<std::size_t>(1, std::thread::hardware_concurrency());
 }
 
+std::size_t JobsWithinOpenFiles(std::size_t jobs, std::uint64_t openFileLimit) {
+    const std::uint64_t room = openFileLimit > kOpenFilesKept ? openFileLimit - kOpenFilesKept : 0;
+    const std::uint64_t fit = std::max<std::uint64_t>(1, room / kOpenFilesPerJob);
+    return fit < jobs ? static_cast<std::size_t>(fit) : jobs;
+}
+
 BatchRunner::BatchRunner(std::size_t items, std::size_t jobs, Task task, std::size_t lookAhead)
     : task_(std::move(task)), lookAhead_(lookAhead), states_(items, State::Waiting),
       failures_(items) {

@@ -15,6 +15,14 @@ namespace tessary {
 // How many maps a batch works on at once when no count is given: one per core.
 std::size_t DefaultJobCount();
 
+// A job reading a map holds a few descriptors at once (the map, the helper's pipes and
+// sockets, the hand-over memory), beside those the program keeps for itself.
+inline constexpr std::size_t kOpenFilesPerJob = 8;
+inline constexpr std::size_t kOpenFilesKept = 32;
+// How many of `jobs` may run at once when the process may hold `openFileLimit` descriptors:
+// fewer when they would run out, so that no map fails for want of one; at least one.
+std::size_t JobsWithinOpenFiles(std::size_t jobs, std::uint64_t openFileLimit);
+
 // Works through the items of a batch on several threads at once. Items start in index order,
 // each on the first thread that is free; `task(item, worker)` runs once for every item, with
 // `worker` (0 to jobs - 1) naming the thread, so that each thread can keep its own tools.

@@ -1,16 +1,13 @@
 #include "map_check/map_walk.h"
 
 #include "interfaces/path_text.h"
+#include "scenario/name_ending.h"
 
 #include <algorithm>
 
 namespace tessary {
 
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -50,12 +47,8 @@ void Walk(const FileSystem& fs, const std::string& folder, std::vector<FoundMap>
 } // namespace
 
 bool IsScenarioName(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string ending = name.substr(name.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(), Lower);
-    return ending == ".scm" || ending == ".scx" || ending == ".chk";
+    return EndsWithIgnoringCase(name, ".scm") || EndsWithIgnoringCase(name, ".scx") ||
+           EndsWithIgnoringCase(name, ".chk");
 }
 
 std::vector<FoundMap> FindMaps(const FileSystem& fs, const std::vector<std::string>& arguments,

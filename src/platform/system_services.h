@@ -1,10 +1,11 @@
 #pragma once
 
-#include "interfaces/program_starter.h"
 #include "interfaces/file_system.h"
 #include "interfaces/process_environment.h"
+#include "interfaces/program_starter.h"
 #include "interfaces/registry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,5 +40,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Standard output and standard error carry the program's bytes exactly: no line ending is
 // changed on the way (Windows would otherwise write "\r\n" for every "\n").
 void UseBinaryStandardStreams();
+
+// Lets the process hold as many open files as the system allows it (on POSIX the soft limit
+// on descriptors is raised to the hard one) and says how many that is; the largest number
+// where the system sets no limit of its own.
+std::uint64_t RaiseOpenFileLimit();
 
 } // namespace tessary

@@ -5,6 +5,9 @@
 #include "platform/registry_file_store.h"
 #include "platform/registry_store_path.h"
 
+#include <limits>
+#include <sys/resource.h>
+
 namespace tessary {
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem() {
@@ -28,5 +31,21 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 void UseBinaryStandardStreams() {}
+
+std::uint64_t RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            limit = raised;
+        }
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<std::uint64_t>::max()
+                                           : static_cast<std::uint64_t>(limit.rlim_cur);
+}
 
 } // namespace tessary

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <limits>
 #include <shellapi.h>
 
 namespace tessary {
@@ -50,6 +51,11 @@ void UseBinaryStandardStreams() {
     std::fflush(stderr);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+}
+
+std::uint64_t RaiseOpenFileLimit() {
+    // Files, pipes and processes are handles, of which a process may hold millions.
+    return std::numeric_limits<std::uint64_t>::max();
 }
 
 } // namespace tessary

@@ -1,5 +1,7 @@
 #include "platform/windows_file_system.h"
 
+#include "interfaces/path_text.h"
+#include "platform/listed_entry_kind.h"
 #include "platform/win32_text.h"
 
 #include "platform/windows_api.h"
@@ -7,6 +9,11 @@
 #include <algorithm>
 
 namespace tessary {
+
+static_assert(win32_listing::kAttributeDirectory == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(win32_listing::kAttributeReparsePoint == FILE_ATTRIBUTE_REPARSE_POINT);
+static_assert(win32_listing::kTagMountPoint == IO_REPARSE_TAG_MOUNT_POINT);
+static_assert(win32_listing::kTagSymlink == IO_REPARSE_TAG_SYMLINK);
 
 namespace {
 
@@ -232,6 +239,10 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
     return known;
 }
 
+std::uint64_t FileSize(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 } // namespace
 
 bool WindowsFileSystem::SameFile(const std::string& first, const std::string& second) const {
@@ -290,15 +301,22 @@ Status WindowsFileSystem::ReadFolder(const std::string& folder,
         }
         FolderEntry item;
         item.name = Utf8FromWide(name);
-        const DWORD attributes = entry.dwFileAttributes;
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            // A junction or a symbolic link to a folder is a reparse point.
-            item.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
-                            ? FolderEntry::Kind::FolderLink
-                            : FolderEntry::Kind::Folder;
-        } else {
-            item.size =
-                (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        const ListedEntryKind listed = KindOfListedEntry(entry.dwFileAttributes, entry.dwReserved0);
+        item.kind = listed.kind;
+        if (listed.followToTarget) {
+            // The listing gives the link's own size; as elsewhere, a link counts as what it
+            // names. A link to nothing stays a file of no size: whoever opens it is told why.
+            const std::string path = folder.empty() ? item.name : JoinPath(folder, item.name);
+            BY_HANDLE_FILE_INFORMATION target{};
+            if (FileIdentity(path, target)) {
+                if ((target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                    item.kind = FolderEntry::Kind::FolderLink;
+                } else {
+                    item.size = FileSize(target.nFileSizeHigh, target.nFileSizeLow);
+                }
+            }
+        } else if (item.kind == FolderEntry::Kind::File) {
+            item.size = FileSize(entry.nFileSizeHigh, entry.nFileSizeLow);
         }
         found.push_back(std::move(item));
     } while (::FindNextFileW(search, &entry));

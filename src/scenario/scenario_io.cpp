@@ -2,6 +2,7 @@
 
 #include "scenario/chunk_limit.h"
 #include "scenario/mpq_header.h"
+#include "scenario/name_ending.h"
 #include "scenario/safe_write.h"
 
 #include <algorithm>
@@ -91,13 +92,7 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
 } // namespace
 
 bool IsChunkFileName(const std::string& path) {
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return tail == ".chk";
+    return EndsWithIgnoringCase(path, ".chk");
 }
 
 ReadResult ReadSects(FileSystem& fs, ArchiveControl& mpq, const std::string& FileName,

@@ -1,7 +1,7 @@
 #include "terrain_view/picture_file.h"
 
-#include <algorithm>
-#include <cctype>
+#include "scenario/name_ending.h"
+
 #include <string_view>
 
 namespace tessary {
@@ -13,12 +13,7 @@ constexpr std::string_view kPngEnding = ".png";
 } // namespace
 
 bool HasPngEnding(const std::string& path) {
-    if (path.size() < kPngEnding.size()) {
-        return false;
-    }
-    return std::equal(
-        kPngEnding.begin(), kPngEnding.end(), path.end() - kPngEnding.size(),
-        [](char wanted, char c) { return wanted == std::tolower(static_cast<unsigned char>(c)); });
+    return EndsWithIgnoringCase(path, kPngEnding);
 }
 
 std::string WithPngEnding(const std::string& path) {

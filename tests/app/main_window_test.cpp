@@ -360,6 +360,14 @@ TEST(StartUpTest, FoldersThatCannotBeEnteredAreWarnings) {
     for (const auto& shown : t.messages.shown) {
         EXPECT_EQ(shown.icon, MessageIcon::Warning);
     }
+
+    // A folder's name is shown with its control characters escaped.
+    test::TestServices odd;
+    odd.startupFolder = Status::Fail("The folder \"maps\x1b[2J\nend\" could not be entered.");
+    EXPECT_TRUE(StartUp(odd.services));
+    ASSERT_EQ(odd.messages.shown.size(), 1u);
+    EXPECT_EQ(odd.messages.shown[0].text,
+              "The folder \"maps\\x1b[2J\\x0aend\" could not be entered.");
 }
 
 } // namespace

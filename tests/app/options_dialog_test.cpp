@@ -215,6 +215,17 @@ TEST_F(OptionsDialogTest, TheNoteNamesTheMapsFolderFoundInTheWinePrefix) {
     EXPECT_EQ(Stored(kStartupPathValueName), maps);
 }
 
+TEST_F(OptionsDialogTest, TheNoteShowsAFolderNameWithControlCharactersEscaped) {
+    env.winePrefix = dir.file("prefix\x1b[31m\nline");
+    std::filesystem::create_directories(env.winePrefix + "/drive_c/StarCraft/Maps");
+    OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
+    QLabel* note = Child<QLabel>(dialog, "lblMapsFolder");
+    EXPECT_EQ(note->toolTip().toStdString(),
+              "StarCraft maps folder: " + dir.file("prefix\\x1b[31m\\x0aline") +
+                  "/drive_c/StarCraft/Maps");
+    EXPECT_FALSE(note->text().contains(QChar('\x1b')));
+}
+
 TEST_F(OptionsDialogTest, AccessLettersReachTheirControls) {
     fileDialog.choices = {std::nullopt};
     OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
@@ -401,6 +412,17 @@ TEST_F(OptionsDialogTest, ADamagedStoreIsToldOnceNamingItsBackup) {
     EXPECT_EQ(Stored(kCaldrunValueName), app + kPathSeparator + "Caldrun.exe");
     EXPECT_EQ(test::ReadFileBytes(file + ".bad"), damaged);
     EXPECT_FALSE(std::filesystem::exists(file + ".bad.1"));
+
+    // The store's name is shown with its control characters escaped.
+    const std::string odd = dir.file("odd\x1b[2J.reg");
+    test::WriteFileBytes(odd, damaged);
+    RegistryFileStore oddStore{odd};
+    ShowStoreNotice(oddStore, messages, nullptr);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[1].text.find("\"" + dir.file("odd\\x1b[2J.reg") + "\""),
+              std::string::npos)
+        << messages.shown[1].text;
+    EXPECT_EQ(messages.shown[1].text.find('\x1b'), std::string::npos);
 }
 
 } // namespace

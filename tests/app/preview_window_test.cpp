@@ -112,6 +112,28 @@ TEST_F(PreviewWindowTest, ExportWritesWhatIsShownAsPng) {
     EXPECT_EQ(t.messages.shown.size(), 1u);
 }
 
+TEST_F(PreviewWindowTest, ExportMessagesShowNamesWithControlCharactersEscaped) {
+    const std::string odd = "red\x1b[31m\nline";
+    const std::string shown = "red\\x1b[31m\\x0aline";
+    struct Case {
+        std::string target;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.file(odd + ".txt"), "does not end in \".png\""},
+        {dir.file(odd + "/picture.png"), "Could not export"}, // no such folder
+    };
+    for (const Case& c : cases) {
+        t.messages.shown.clear();
+        EXPECT_FALSE(preview->ExportTo(QString::fromStdString(c.target)));
+        ASSERT_EQ(t.messages.shown.size(), 1u) << c.says;
+        const std::string& text = t.messages.shown[0].text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+        EXPECT_EQ(text.find_first_of("\x1b\n"), std::string::npos) << text;
+    }
+}
+
 // The button adds the ending the chosen name lacks, and never writes over the map it shows.
 TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     QString chosen;

@@ -8,6 +8,7 @@
 #include "kit/temp_dir.h"
 #include "platform/archive_control_process.h"
 #include "platform/system_services.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,36 @@ TEST_F(BatchTest, UsageErrorsAndEmptyFolders) {
         }
     }
     EXPECT_EQ(Run({"check", "--jobs=1024", maps_}).status, 0);
+}
+
+// Each job holds a few descriptors, so many of them under the usual soft limit of 1024 (here
+// far lower, for a batch of a few maps) used to fail maps that one at a time read well.
+TEST(BatchDescriptorTest, AsManyJobsAsAskedForUnderALowDescriptorLimitGiveTheSameResults) {
+    const std::string maps = test::MapsDir();
+    if (maps.empty()) {
+        GTEST_SKIP() << "no real maps here";
+    }
+    for (const std::string command : {"check", "info"}) {
+        const test::ProgramResult one =
+            test::RunProgram("tessary-cli", {command, "--jobs", "1", maps, maps});
+        ASSERT_NE(one.out.find("(2)Benzene.scx"), std::string::npos) << one.out << one.err;
+        struct Limit {
+            const char* what;
+            std::uint64_t soft, hard;
+        };
+        for (const Limit& limit : {Limit{"a low soft limit, raised", 64, 0},
+                                   Limit{"a low hard limit, fewer jobs", 64, 64}}) {
+            SCOPED_TRACE(command + ", " + limit.what);
+            test::ProgramSetting setting;
+            setting.openFilesSoft = limit.soft;
+            setting.openFilesHard = limit.hard;
+            const test::ProgramResult many =
+                test::RunProgram("tessary-cli", {command, "--jobs", "1024", maps, maps}, setting);
+            EXPECT_EQ(many.exitStatus, one.exitStatus);
+            EXPECT_EQ(many.out, one.out);
+            EXPECT_EQ(many.err, one.err);
+        }
+    }
 }
 
 bool ProcessEnded(pid_t pid) {

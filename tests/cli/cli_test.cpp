@@ -183,10 +183,14 @@ TEST(CliTest, FileNamesWithControlCharactersAreEchoedEscaped) {
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
 
     test::WriteFileBytes(dir.file(name), std::string("DIM \x04\0\0\0\x40\0\x40\0", 12));
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", dir.file(name)},
-                                                 {"save", dir.file(name)},
-                                                 {"fill", dir.file(name)},
-                                                 {"nonsense\x1b"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", dir.file(name)},
+          {"save", dir.file(name)},
+          {"fill", dir.file(name)},
+          {"preview", dir.file(name), dir.file(name)}, // not a picture's name
+          {"preview", dir.file(name), dir.file(name + ".png")},
+          {"preview", dir.file(name), dir.file(name + "/gone.png")}, // no such folder
+          {"nonsense\x1b"}}) {
         const auto run = RunProgram("tessary-cli", args);
         const std::string all = run.out + run.err;
         EXPECT_NE(all.find(args.size() > 1 ? shown : "nonsense\\x1b"), std::string::npos)

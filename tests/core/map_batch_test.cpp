@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -228,6 +229,30 @@ TEST(BatchRunnerTest, NoItemsStartNoThreads) {
     EXPECT_TRUE(runner.Finished());
     runner.Wait();
     EXPECT_GE(DefaultJobCount(), 1u);
+}
+
+TEST(BatchRunnerTest, AsManyJobsRunAsTheirDescriptorsAllow) {
+    constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+    const std::size_t per = kOpenFilesPerJob, kept = kOpenFilesKept;
+    struct Case {
+        std::size_t jobs;
+        std::uint64_t limit;
+        std::size_t runs;
+    };
+    const Case cases[] = {
+        {1024, kNoLimit, 1024},
+        {1024, 1024, (1024 - kept) / per}, // the usual soft limit
+        {1024, kept + 1024 * per, 1024},   // just enough
+        {1024, kept + 1024 * per - 1, 1023},
+        {16, 1024, 16},
+        {4, kept + 3 * per, 3},
+        {4, kept, 1}, // one job always runs, as one map at a time did
+        {4, 0, 1},
+        {1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JobsWithinOpenFiles(c.jobs, c.limit), c.runs) << c.jobs << " in " << c.limit;
+    }
 }
 
 TEST(BatchProgressTest, TheLineSaysDoneOfTotalTheRateAndTheTimeLeft) {

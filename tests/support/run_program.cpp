@@ -84,6 +84,21 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                 _exit(126);
             }
         }
+        if (setting.openFilesSoft != 0 || setting.openFilesHard != 0) {
+            rlimit limit{};
+            if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                _exit(126);
+            }
+            if (setting.openFilesHard != 0) {
+                limit.rlim_max = setting.openFilesHard;
+            }
+            if (setting.openFilesSoft != 0) {
+                limit.rlim_cur = setting.openFilesSoft;
+            }
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                _exit(126);
+            }
+        }
         execve(path.c_str(), argv.data(), environ);
         _exit(127);
     }

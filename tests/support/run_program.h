@@ -19,6 +19,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 struct ProgramSetting {
     std::string workingFolder;           // empty: this process's own
     std::uint64_t addressSpaceBytes = 0; // a limit on the program's memory; 0: none
+    // Limits on the program's open descriptors, soft and hard (POSIX only); 0: as inherited.
+    std::uint64_t openFilesSoft = 0;
+    std::uint64_t openFilesHard = 0;
 };
 // The same, started in the setting's folder and under its memory limit.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,

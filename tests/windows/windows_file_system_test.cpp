@@ -9,6 +9,7 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tessary {
 namespace {
@@ -39,6 +40,13 @@ protected:
         }
     }
     std::string File(const std::string& name) const { return JoinPath(folder_, name); }
+    std::vector<FolderEntry> SortedListing() const {
+        std::vector<FolderEntry> entries;
+        EXPECT_TRUE(fs_.ReadFolder(folder_, entries).ok());
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        return entries;
+    }
 
     test::TempDir dir_;
     std::string folder_;
@@ -89,10 +97,7 @@ TEST_F(WindowsFileSystemTest, UnicodePathsWorkThroughEveryCall) {
 TEST_F(WindowsFileSystemTest, AFolderListingGivesKindsSizesAndUnicodeNames) {
     ASSERT_TRUE(WriteNewFile(fs_, File("Karte \xc3\xbc.scx"), "12345").ok());
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(File("sub")).c_str(), nullptr));
-    std::vector<FolderEntry> entries;
-    ASSERT_TRUE(fs_.ReadFolder(folder_, entries).ok());
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    std::vector<FolderEntry> entries = SortedListing();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "Karte \xc3\xbc.scx");
     EXPECT_EQ(entries[0].kind, FolderEntry::Kind::File);
@@ -100,6 +105,41 @@ TEST_F(WindowsFileSystemTest, AFolderListingGivesKindsSizesAndUnicodeNames) {
     EXPECT_EQ(entries[1].name, "sub");
     EXPECT_EQ(entries[1].kind, FolderEntry::Kind::Folder);
     EXPECT_FALSE(fs_.ReadFolder(File("missing"), entries).ok());
+    ::RemoveDirectoryW(WideFromUtf8(File("sub")).c_str());
+}
+
+// A link counts as what it names, as on POSIX: a link to a file with the file's size, a link
+// to a folder as a link, a link to nothing as a file of no size.
+TEST_F(WindowsFileSystemTest, AFolderListingFollowsSymbolicLinks) {
+    ASSERT_TRUE(WriteNewFile(fs_, File("map.scx"), "12345").ok());
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(File("sub")).c_str(), nullptr));
+    constexpr DWORD kUnprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    // Wine answers that it made the link and makes none.
+    const auto link = [&](const char* name, const char* target, DWORD flags) {
+        const std::wstring path = WideFromUtf8(File(name));
+        return ::CreateSymbolicLinkW(path.c_str(), WideFromUtf8(File(target)).c_str(),
+                                     flags | kUnprivileged) != 0 &&
+               ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    if (!link("to-map.scx", "map.scx", 0) || !link("to-sub", "sub", SYMBOLIC_LINK_FLAG_DIRECTORY) ||
+        !link("to-nothing.scx", "gone.scx", 0)) {
+        ::RemoveDirectoryW(WideFromUtf8(File("sub")).c_str());
+        GTEST_SKIP() << "no symbolic links here: " << LastWin32ErrorText();
+    }
+    using Kind = FolderEntry::Kind;
+    const FolderEntry expected[] = {{"map.scx", Kind::File, 5},
+                                    {"sub", Kind::Folder, 0},
+                                    {"to-map.scx", Kind::File, 5},
+                                    {"to-nothing.scx", Kind::File, 0},
+                                    {"to-sub", Kind::FolderLink, 0}};
+    const std::vector<FolderEntry> entries = SortedListing();
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].kind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(entries[i].size, expected[i].size) << expected[i].name;
+    }
+    ::RemoveDirectoryW(WideFromUtf8(File("to-sub")).c_str());
     ::RemoveDirectoryW(WideFromUtf8(File("sub")).c_str());
 }
 
