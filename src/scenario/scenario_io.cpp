@@ -5,9 +5,6 @@
 #include "scenario/name_ending.h"
 #include "scenario/safe_write.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace tessary {
 
 namespace {
