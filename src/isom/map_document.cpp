@@ -94,6 +94,11 @@ bool MapDocument::ChangedOutside() const {
     if (!watchesOutside_ || fs_.ResolveLinks(caption_) != knownFile_) {
         return false;
     }
+    // A new length or time tells without reading the file; only the same ones need the hash.
+    const FileState stamp = ReadFileStamp(fs_, caption_);
+    if (!stamp.present || stamp.length != known_.length || stamp.modified != known_.modified) {
+        return true;
+    }
     return ReadFileState(fs_, caption_) != known_;
 }
 
