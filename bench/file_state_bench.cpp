@@ -38,6 +38,7 @@ void ChangedOutside(benchmark::State& state, const std::string& map) {
     SystemFileSystem fs;
     ProcessArchiveControl control(HelperPath());
     MapDocument doc(fs, control, target);
+    doc.WatchOutsideChanges();
     if (const Status loaded = doc.LoadMap(); !loaded) {
         state.SkipWithError(loaded.reason().c_str());
         return;

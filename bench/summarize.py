@@ -224,6 +224,19 @@ def main(results, markdown=False):
                 ms(resize["median"]), "tessary-cli save of the same map", ms(save["median"]),
                 ratio, f"<= 1.1: {'met' if ratio <= 1.1 else 'MISSED'}")
 
+    # What the resize's larger data costs in the archive library alone: the implode of every
+    # sector, before and after.
+    implode = os.path.join(results, "implode.json")
+    if os.path.exists(implode):
+        implodes = medians(implode)
+        for name in sorted({n.split("/")[1] for n in implodes}):
+            before = implodes.get(f"ImplodeSectors/{name}/as_is")
+            after = implodes.get(f"ImplodeSectors/{name}/192x192")
+            if before and after:
+                row(f"  implode of {name}'s data resized to 192x192", ms(after["seconds"]),
+                    "implode of its data as it is", ms(before["seconds"]),
+                    after["seconds"] / before["seconds"])
+
     with open(os.path.join(results, "startup.json")) as f:
         startup = json.load(f)["results"]
     times = [r["median"] for r in startup]
