@@ -41,9 +41,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // changed on the way (Windows would otherwise write "\r\n" for every "\n").
 void UseBinaryStandardStreams();
 
-// Lets the process hold as many open files as the system allows it (on POSIX the soft limit
-// on descriptors is raised to the hard one) and says how many that is; the largest number
-// where the system sets no limit of its own.
+// Lets the process hold as many open files as a batch can use and the system allows (on POSIX
+// the soft limit on descriptors is raised towards the hard one, to at most 65,536) and says how
+// many that is; the largest number where the system sets no limit of its own.
 std::uint64_t RaiseOpenFileLimit();
 
 } // namespace tessary

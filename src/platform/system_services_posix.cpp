@@ -5,6 +5,7 @@
 #include "platform/registry_file_store.h"
 #include "platform/registry_store_path.h"
 
+#include <algorithm>
 #include <limits>
 #include <sys/resource.h>
 
@@ -37,9 +38,12 @@ std::uint64_t RaiseOpenFileLimit() {
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
         return std::numeric_limits<std::uint64_t>::max();
     }
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
+    // No more than a batch can use: a soft limit of millions would make every process started
+    // from here pay for it wherever descriptors are closed one by one.
+    constexpr rlim_t kEnough = rlim_t{1} << 16;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < std::min(limit.rlim_max, kEnough)) {
         rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
+        raised.rlim_cur = std::min(limit.rlim_max, kEnough);
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
             limit = raised;
         }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/resource.h>
 
 namespace tessary {
 namespace {
 
-TEST(OpenFileLimitTest, TheSoftLimitIsRaisedToTheHardOne) {
+// Towards the hard limit, but to no more than a batch can use.
+TEST(OpenFileLimitTest, TheSoftLimitIsRaisedTowardsTheHardOne) {
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
     if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 128) {
@@ -20,11 +22,9 @@ TEST(OpenFileLimitTest, TheSoftLimitIsRaisedToTheHardOne) {
     const std::uint64_t limit = RaiseOpenFileLimit();
     rlimit after{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &after), 0);
-    EXPECT_GT(after.rlim_cur, 64u);
-    if (before.rlim_max != RLIM_INFINITY) {
-        EXPECT_EQ(after.rlim_cur, before.rlim_max);
-        EXPECT_EQ(limit, before.rlim_max);
-    }
+    const rlim_t expected = std::min<rlim_t>(before.rlim_max, rlim_t{1} << 16);
+    EXPECT_EQ(after.rlim_cur, expected);
+    EXPECT_EQ(limit, expected);
     EXPECT_EQ(after.rlim_max, before.rlim_max);
     EXPECT_EQ(RaiseOpenFileLimit(), limit); // once raised, it stays
     (void)::setrlimit(RLIMIT_NOFILE, &before);
