@@ -4,6 +4,8 @@
 #include "settings/reg_text_reading.h"
 #include "settings/utf8_text.h"
 
+#include <utility>
+
 namespace tessary {
 
 namespace {
@@ -199,12 +201,15 @@ std::optional<std::string> StringOfValue(std::string_view line, std::string_view
 std::optional<std::string> FindWineRegistryString(std::string_view text,
                                                   const std::vector<std::string>& keyPaths,
                                                   std::string_view valueName) {
-    std::vector<std::optional<std::string>> found(keyPaths.size());
+    // The value of the first key found so far that holds one: keys after it in `keyPaths` need
+    // not be read any more, and once the first key has given its value nothing can beat it.
+    std::optional<std::string> best;
+    std::size_t bestKey = keyPaths.size();
     constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
     std::size_t inKey = kNoKey;
     TextLines lines(text);
     std::string_view line;
-    while (lines.Next(line)) {
+    while (bestKey != 0 && lines.Next(line)) {
         if (line.empty()) {
             continue;
         }
@@ -212,22 +217,21 @@ std::optional<std::string> FindWineRegistryString(std::string_view text,
             std::size_t at = 1;
             const std::optional<std::string> key = ReadEscaped(line, at, ']');
             inKey = kNoKey;
-            for (std::size_t i = 0; key && i < keyPaths.size(); ++i) {
+            for (std::size_t i = 0; key && i < bestKey; ++i) {
                 if (SameRegName(*key, keyPaths[i])) {
                     inKey = i;
                     break;
                 }
             }
-        } else if (line.front() == '"' && inKey != kNoKey && !found[inKey]) {
-            found[inKey] = StringOfValue(line, valueName, lines);
+        } else if (line.front() == '"' && inKey != kNoKey) {
+            if (std::optional<std::string> value = StringOfValue(line, valueName, lines)) {
+                best = std::move(value);
+                bestKey = inKey;
+                inKey = kNoKey;
+            }
         }
     }
-    for (std::optional<std::string>& value : found) {
-        if (value) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return best;
 }
 
 bool IsWin64WineRegistry(std::string_view text) {
