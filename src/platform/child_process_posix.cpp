@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -92,25 +91,6 @@ bool WaitFor(pid_t pid, int options, int& status, bool& ended, std::string& erro
     }
 }
 
-void Kill(pid_t pid) {
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    bool ended = false;
-    std::string ignored;
-    WaitFor(pid, 0, status, ended, ignored);
-}
-
-// A descriptor that becomes readable when the child ends (Linux), so its end is noticed at once
-// rather than after the next pause; not open where the system has none.
-Descriptor EndDescriptor(pid_t pid) {
-#if defined(SYS_pidfd_open)
-    return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-#else
-    (void)pid;
-    return Descriptor();
-#endif
-}
-
 // Waits at most `milliseconds` for the end; false when there is nothing to wait on.
 bool WaitForEnd(const Descriptor& ending, int milliseconds) {
     if (!ending.open()) {
@@ -164,10 +144,6 @@ bool SpawnChild(const std::string& program, const std::vector<std::string>& argu
     return true;
 }
 
-void KillAndReap(pid_t pid) {
-    Kill(pid);
-}
-
 ChildProcessResult RunChildProcess(const std::string& program,
                                    const std::vector<std::string>& arguments,
                                    const ChildProcessLimits& limits, NativeHandle passed) {
@@ -191,7 +167,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     errWrite.Close();
 
     if (!CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
-        Kill(pid);
+        KillAndReap(pid);
         return result;
     }
 
@@ -199,7 +175,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     int status = 0;
     bool ended = false;
     int pause = 1;
-    const Descriptor ending = EndDescriptor(pid);
+    const Descriptor ending = ChildEndDescriptor(pid);
     for (;;) {
         if (!WaitFor(pid, WNOHANG, status, ended, result.error)) {
             result.outcome = Outcome::EndUnknown;
@@ -210,7 +186,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
         }
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {
-            Kill(pid);
+            KillAndReap(pid);
             result.outcome = Outcome::TimedOut;
             return result;
         }

@@ -25,6 +25,13 @@ bool CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
 bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
                 int errFd, NativeHandle passed, pid_t& pid, std::string& error);
 
+// A descriptor that becomes readable when the child ends (Linux), so that its end is noticed at
+// once rather than after the next pause; not open where the system has none.
+Descriptor ChildEndDescriptor(pid_t pid);
+
+// Waits for a child this process started to end, and reaps it.
+void ReapChild(pid_t pid);
+
 // Ends a child this process started and waits for it.
 void KillAndReap(pid_t pid);
 

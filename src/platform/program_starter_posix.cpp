@@ -1,5 +1,7 @@
 #include "platform/program_starter_posix.h"
 
+#include "platform/child_process_posix.h"
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -84,11 +86,7 @@ std::string AbsolutePath(const std::string& path) {
 // child only leaves every other child of the process (the archive helper) to its own waiter.
 void ReapWhenDone(pid_t child) {
     try {
-        std::thread([child] {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        std::thread([child] { ReapChild(child); }).detach();
     } catch (const std::system_error&) {
         // The editor runs all the same; only its exit status lingers until we end.
     }
