@@ -107,17 +107,21 @@ void SleepBriefly(int milliseconds) {
 
 } // namespace
 
+ArgumentVector::ArgumentVector(const std::string& program,
+                               const std::vector<std::string>& arguments) {
+    texts_.reserve(arguments.size() + 1);
+    texts_.push_back(program);
+    texts_.insert(texts_.end(), arguments.begin(), arguments.end());
+    pointers_.reserve(texts_.size() + 1);
+    for (std::string& text : texts_) {
+        pointers_.push_back(text.data());
+    }
+    pointers_.push_back(nullptr);
+}
+
 bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
                 int errFd, NativeHandle passed, pid_t& pid, std::string& error) {
-    std::vector<std::string> argvStrings;
-    argvStrings.reserve(arguments.size() + 1);
-    argvStrings.push_back(program);
-    argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStrings) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     // A passed descriptor that already has the child's number (or a lower one, which the standard
     // streams take) is moved out of the way first, so that the child's copy loses close-on-exec.
@@ -135,7 +139,7 @@ bool SpawnChild(const std::string& program, const std::vector<std::string>& argu
     {
         SpawnSetup setup(outFd, errFd, passedFd);
         const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                                         argv.data(), environ);
+                                         argv.get(), environ);
         if (failed != 0) {
             error = std::strerror(failed);
             return false;

@@ -18,6 +18,20 @@ bool CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
                          std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes,
                          ChildProcessResult& result);
 
+// The argument vector a new program gets: `program`, its arguments and a null pointer.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::string& program, const std::vector<std::string>& arguments);
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    char* const* get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_; // into texts_
+};
+
 // Starts `program` with `arguments`, standard input empty, standard output and error on `outFd`
 // and `errFd`, `passed` (when given) as descriptor 3 and no other descriptor of this process.
 // Signals are as the system sets them for a new program. False with the reason in `error` when it
