@@ -49,6 +49,7 @@ set(TESSARY_SETTINGS_SOURCES
     ${TESSARY_SRC_DIR}/settings/reg_access.cpp
     ${TESSARY_SRC_DIR}/settings/reg_document.cpp
     ${TESSARY_SRC_DIR}/settings/reg_root_names.cpp
+    ${TESSARY_SRC_DIR}/settings/reg_text_reading.cpp
     ${TESSARY_SRC_DIR}/settings/regedit_text.cpp
     ${TESSARY_SRC_DIR}/settings/startup_settings.cpp
     ${TESSARY_SRC_DIR}/settings/wine_paths.cpp

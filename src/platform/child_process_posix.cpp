@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -92,25 +91,6 @@ bool WaitFor(pid_t pid, int options, int& status, bool& ended, std::string& erro
     }
 }
 
-void Kill(pid_t pid) {
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    bool ended = false;
-    std::string ignored;
-    WaitFor(pid, 0, status, ended, ignored);
-}
-
-// A descriptor that becomes readable when the child ends (Linux), so its end is noticed at once
-// rather than after the next pause; not open where the system has none.
-Descriptor EndDescriptor(pid_t pid) {
-#if defined(SYS_pidfd_open)
-    return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-#else
-    (void)pid;
-    return Descriptor();
-#endif
-}
-
 // Waits at most `milliseconds` for the end; false when there is nothing to wait on.
 bool WaitForEnd(const Descriptor& ending, int milliseconds) {
     if (!ending.open()) {
@@ -127,17 +107,21 @@ void SleepBriefly(int milliseconds) {
 
 } // namespace
 
+ArgumentVector::ArgumentVector(const std::string& program,
+                               const std::vector<std::string>& arguments) {
+    texts_.reserve(arguments.size() + 1);
+    texts_.push_back(program);
+    texts_.insert(texts_.end(), arguments.begin(), arguments.end());
+    pointers_.reserve(texts_.size() + 1);
+    for (std::string& text : texts_) {
+        pointers_.push_back(text.data());
+    }
+    pointers_.push_back(nullptr);
+}
+
 bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
                 int errFd, NativeHandle passed, pid_t& pid, std::string& error) {
-    std::vector<std::string> argvStrings;
-    argvStrings.reserve(arguments.size() + 1);
-    argvStrings.push_back(program);
-    argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStrings) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     // A passed descriptor that already has the child's number (or a lower one, which the standard
     // streams take) is moved out of the way first, so that the child's copy loses close-on-exec.
@@ -155,17 +139,13 @@ bool SpawnChild(const std::string& program, const std::vector<std::string>& argu
     {
         SpawnSetup setup(outFd, errFd, passedFd);
         const int failed = ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                                         argv.data(), environ);
+                                         argv.get(), environ);
         if (failed != 0) {
             error = std::strerror(failed);
             return false;
         }
     }
     return true;
-}
-
-void KillAndReap(pid_t pid) {
-    Kill(pid);
 }
 
 ChildProcessResult RunChildProcess(const std::string& program,
@@ -191,7 +171,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     errWrite.Close();
 
     if (!CollectChildStreams(outRead, errRead, deadline, limits.maxOutputBytes, result)) {
-        Kill(pid);
+        KillAndReap(pid);
         return result;
     }
 
@@ -199,7 +179,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
     int status = 0;
     bool ended = false;
     int pause = 1;
-    const Descriptor ending = EndDescriptor(pid);
+    const Descriptor ending = ChildEndDescriptor(pid);
     for (;;) {
         if (!WaitFor(pid, WNOHANG, status, ended, result.error)) {
             result.outcome = Outcome::EndUnknown;
@@ -210,7 +190,7 @@ ChildProcessResult RunChildProcess(const std::string& program,
         }
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {
-            Kill(pid);
+            KillAndReap(pid);
             result.outcome = Outcome::TimedOut;
             return result;
         }

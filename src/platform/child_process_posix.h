@@ -18,12 +18,33 @@ bool CollectChildStreams(Descriptor& outRead, Descriptor& errRead,
                          std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes,
                          ChildProcessResult& result);
 
+// The argument vector a new program gets: `program`, its arguments and a null pointer.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::string& program, const std::vector<std::string>& arguments);
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    char* const* get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_; // into texts_
+};
+
 // Starts `program` with `arguments`, standard input empty, standard output and error on `outFd`
 // and `errFd`, `passed` (when given) as descriptor 3 and no other descriptor of this process.
 // Signals are as the system sets them for a new program. False with the reason in `error` when it
 // cannot be started.
 bool SpawnChild(const std::string& program, const std::vector<std::string>& arguments, int outFd,
                 int errFd, NativeHandle passed, pid_t& pid, std::string& error);
+
+// A descriptor that becomes readable when the child ends (Linux), so that its end is noticed at
+// once rather than after the next pause; not open where the system has none.
+Descriptor ChildEndDescriptor(pid_t pid);
+
+// Waits for a child this process started to end, and reaps it.
+void ReapChild(pid_t pid);
 
 // Ends a child this process started and waits for it.
 void KillAndReap(pid_t pid);

@@ -1,6 +1,8 @@
 #include "platform/helper_server_loop_posix.h"
 
 #include "platform/child_process.h"
+#include "platform/child_process_posix.h"
+#include "platform/descriptor_posix.h"
 
 #include <cerrno>
 #include <csignal>
@@ -120,30 +122,9 @@ void Send(int socket, const OperationEnd& end) {
 // One operation's process, from its fork until the control hears of its end.
 struct Running {
     pid_t pid;
-    int requestSocket;
-    int ending; // a descriptor that becomes readable when the process ends; -1 where none
+    Descriptor requestSocket;
+    Descriptor ending; // readable when the process ends; not open where the system has none
 };
-
-int EndDescriptor(pid_t pid) {
-#if defined(SYS_pidfd_open)
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
-void Reap(pid_t pid, int& status) {
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-}
-
-void Forget(const Running& running) {
-    ::close(running.requestSocket);
-    if (running.ending >= 0) {
-        ::close(running.ending);
-    }
-}
 
 // Starts the operation's process for a request; the request's socket stays here until the end.
 void Start(Request& request, Operation operation, std::vector<Running>& running) {
@@ -163,7 +144,7 @@ void Start(Request& request, Operation operation, std::vector<Running>& running)
         ::close(request.descriptors[i]);
     }
     request.descriptorCount = 0;
-    running.push_back({pid, requestSocket, EndDescriptor(pid)});
+    running.push_back({pid, Descriptor(requestSocket), ChildEndDescriptor(pid)});
 }
 
 } // namespace
@@ -186,9 +167,9 @@ int ServeForkedOperations(int socket, Operation operation) {
         watched.assign(1, {socket, POLLIN, 0});
         for (const Running& r : running) {
             // Nothing is ever sent on a request's socket: readable means the control gave up.
-            watched.push_back({r.requestSocket, POLLIN, 0});
-            watched.push_back({r.ending, POLLIN, 0}); // a negative descriptor is ignored
-            endsUnseen = endsUnseen || r.ending < 0;
+            watched.push_back({r.requestSocket.get(), POLLIN, 0});
+            watched.push_back({r.ending.get(), POLLIN, 0}); // a negative descriptor is ignored
+            endsUnseen = endsUnseen || !r.ending.open();
         }
         const int ready = ::poll(watched.data(), watched.size(), endsUnseen ? 5 : -1);
         if (ready < 0 && errno != EINTR) {
@@ -197,19 +178,18 @@ int ServeForkedOperations(int socket, Operation operation) {
         endsUnseen = false;
         // The ends and give-ups first, so a request that follows finds the slots tidy.
         for (std::size_t i = running.size(); i-- > 0;) {
-            const Running r = running[i];
+            const Running& r = running[i];
             int status = 0;
             if (watched[1 + 2 * i].revents != 0) {
-                ::kill(r.pid, SIGKILL);
-                Reap(r.pid, status);
+                KillAndReap(r.pid);
             } else if (::waitpid(r.pid, &status, WNOHANG) == r.pid) {
-                Send(r.requestSocket,
+                Send(r.requestSocket.get(),
                      WIFSIGNALED(status) ? OperationEnd{OperationEnd::Signalled, WTERMSIG(status)}
                                          : OperationEnd{OperationEnd::Exited, WEXITSTATUS(status)});
             } else {
                 continue;
             }
-            Forget(r);
+            // Closes the request's socket, which tells the control the process is gone.
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
         if (watched[0].revents == 0) {
@@ -227,11 +207,10 @@ int ServeForkedOperations(int socket, Operation operation) {
         request.CloseDescriptors();
     }
     // The control has gone: nothing it started may run on.
-    for (const Running& r : running) {
-        int status = 0;
-        ::kill(r.pid, SIGKILL);
-        Reap(r.pid, status);
-        Forget(r);
+    for (Running& r : running) {
+        KillAndReap(r.pid);
+        r.requestSocket.Close();
+        r.ending.Close();
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "platform/program_starter_posix.h"
 
+#include "platform/absolute_path.h"
+#include "platform/child_process_posix.h"
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,35 +76,18 @@ std::string FindWine() {
     return {};
 }
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
-}
-
 // Waits for the child in the background so it never lingers as a zombie. Waiting for this one
 // child only leaves every other child of the process (the archive helper) to its own waiter.
 void ReapWhenDone(pid_t child) {
     try {
-        std::thread([child] {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        std::thread([child] { ReapChild(child); }).detach();
     } catch (const std::system_error&) {
         // The editor runs all the same; only its exit status lingers until we end.
     }
 }
 
 Status Spawn(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argvText;
-    argvText.push_back(program);
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : argvText) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentVector argv(program, arguments);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -140,7 +125,7 @@ Status Spawn(const std::string& program, const std::vector<std::string>& argumen
     posix_spawnattr_setflags(&attributes, flags);
 
     pid_t child = 0;
-    int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.get(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {

@@ -1,5 +1,6 @@
 #include "platform/registry_file_store.h"
 
+#include "platform/absolute_path.h"
 #include "platform/posix_file_system.h"
 #include "scenario/safe_write.h"
 #include "settings/regedit_text.h"
@@ -247,15 +248,6 @@ std::string DamagedSentence(const std::string& path, const std::string& problem,
                             const std::string& kept) {
     return "The settings file " + Quoted(path) + " could not be read (" + problem +
            "); it was kept as " + Quoted(kept) + " and Tessary uses its default settings.";
-}
-
-std::string AbsolutePath(const std::string& path) {
-    if (path.empty()) {
-        return path;
-    }
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/registry_store_path.h"
 
+#include "platform/absolute_path.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -36,14 +38,8 @@ std::string RegistryStorePath() {
         const passwd* entry = ::getpwuid(::getuid());
         home = entry != nullptr ? entry->pw_dir : nullptr;
     }
-    const std::string path = RegistryStorePathFrom(std::getenv("TESSARY_REGISTRY"),
-                                                   std::getenv("XDG_CONFIG_HOME"), home);
-    if (path.empty()) {
-        return path;
-    }
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
+    return AbsolutePath(RegistryStorePathFrom(std::getenv("TESSARY_REGISTRY"),
+                                              std::getenv("XDG_CONFIG_HOME"), home));
 }
 
 } // namespace tessary

@@ -41,7 +41,7 @@ std::vector<std::string> LevelsOf(const std::string& storedPath) {
 
 } // namespace
 
-bool SameRegName(const std::string& a, const std::string& b) {
+bool SameRegName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return FoldCase(x) == FoldCase(y);
            });

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -52,7 +53,7 @@ public:
 bool SplitKeyPath(const std::string& path, std::vector<std::string>& levels);
 // A value name can be any text that fits on one line of the store.
 bool IsStorableValueName(const std::string& name);
-bool SameRegName(const std::string& a, const std::string& b);
+bool SameRegName(std::string_view a, std::string_view b);
 // The name with ASCII capitals made small: two names are the same name when these are equal.
 std::string FoldedRegName(const std::string& name);
 

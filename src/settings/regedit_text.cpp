@@ -1,6 +1,7 @@
 #include "settings/regedit_text.h"
 
 #include "settings/reg_root_names.h"
+#include "settings/reg_text_reading.h"
 #include "settings/utf8_text.h"
 
 #include <algorithm>
@@ -35,36 +36,18 @@ std::string_view Trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-// Views into `text`, which must outlive them.
+// Views into `text`, which must outlive them. The empty line after a final line break counts,
+// so that a value continued onto it ends there.
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    TextLines reader(text);
+    for (std::string_view line; reader.Next(line);) {
         lines.push_back(line);
-        start = end + 1;
+    }
+    if (text.empty() || text.back() == '\n') {
+        lines.emplace_back();
     }
     return lines;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // 1 to 8 hex digits, nothing else.
@@ -84,10 +67,7 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-               return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
-           });
+    return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
 }
 
 // A quoted text starting at text[pos] == '"', with the escapes \\ and \". On success `pos`

@@ -1,9 +1,10 @@
 #include "settings/wine_registry_text.h"
 
+#include "settings/reg_document.h"
+#include "settings/reg_text_reading.h"
 #include "settings/utf8_text.h"
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
 namespace tessary {
 
@@ -49,14 +50,6 @@ private:
     std::string& out_;
     char32_t high_ = 0;
 };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
 
 // Reads an escaped text from `at` up to the unescaped `end` character; nullopt when the line
 // ends first. `at` is left after the end character.
@@ -130,41 +123,9 @@ std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& at, c
     return out;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// The lines of a file, without their line ends.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : text_(text) {}
-    bool Next(std::string_view& line) {
-        if (start_ >= text_.size()) {
-            return false;
-        }
-        std::size_t end = text_.find('\n', start_);
-        if (end == std::string_view::npos) {
-            end = text_.size();
-        }
-        line = text_.substr(start_, end - start_);
-        start_ = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t start_ = 0;
-};
-
 // The bytes of "hex(N):" data ("43,00,3a,00,\" continued on the next lines while a line ends
 // in a backslash); nullopt for anything else.
-std::optional<std::string> HexBytes(std::string_view data, Lines& lines) {
+std::optional<std::string> HexBytes(std::string_view data, TextLines& lines) {
     std::string bytes;
     for (;;) {
         bool continues = false;
@@ -210,10 +171,10 @@ std::string TextOfUtf16Bytes(const std::string& bytes) {
 // the bytes Wine writes for a string without its terminating zero, "name"=hex(1):..., which
 // may go on over the lines that follow.
 std::optional<std::string> StringOfValue(std::string_view line, std::string_view valueName,
-                                         Lines& lines) {
+                                         TextLines& lines) {
     std::size_t at = 1;
     const std::optional<std::string> name = ReadEscaped(line, at, '"');
-    if (!name || !SameIgnoringCase(*name, valueName) || at >= line.size() || line[at] != '=') {
+    if (!name || !SameRegName(*name, valueName) || at >= line.size() || line[at] != '=') {
         return std::nullopt;
     }
     std::string_view data = line.substr(at + 1);
@@ -240,12 +201,15 @@ std::optional<std::string> StringOfValue(std::string_view line, std::string_view
 std::optional<std::string> FindWineRegistryString(std::string_view text,
                                                   const std::vector<std::string>& keyPaths,
                                                   std::string_view valueName) {
-    std::vector<std::optional<std::string>> found(keyPaths.size());
+    // The value of the first key found so far that holds one: keys after it in `keyPaths` need
+    // not be read any more, and once the first key has given its value nothing can beat it.
+    std::optional<std::string> best;
+    std::size_t bestKey = keyPaths.size();
     constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
     std::size_t inKey = kNoKey;
-    Lines lines(text);
+    TextLines lines(text);
     std::string_view line;
-    while (lines.Next(line)) {
+    while (bestKey != 0 && lines.Next(line)) {
         if (line.empty()) {
             continue;
         }
@@ -253,22 +217,21 @@ std::optional<std::string> FindWineRegistryString(std::string_view text,
             std::size_t at = 1;
             const std::optional<std::string> key = ReadEscaped(line, at, ']');
             inKey = kNoKey;
-            for (std::size_t i = 0; key && i < keyPaths.size(); ++i) {
-                if (SameIgnoringCase(*key, keyPaths[i])) {
+            for (std::size_t i = 0; key && i < bestKey; ++i) {
+                if (SameRegName(*key, keyPaths[i])) {
                     inKey = i;
                     break;
                 }
             }
-        } else if (line.front() == '"' && inKey != kNoKey && !found[inKey]) {
-            found[inKey] = StringOfValue(line, valueName, lines);
+        } else if (line.front() == '"' && inKey != kNoKey) {
+            if (std::optional<std::string> value = StringOfValue(line, valueName, lines)) {
+                best = std::move(value);
+                bestKey = inKey;
+                inKey = kNoKey;
+            }
         }
     }
-    for (std::optional<std::string>& value : found) {
-        if (value) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return best;
 }
 
 bool IsWin64WineRegistry(std::string_view text) {

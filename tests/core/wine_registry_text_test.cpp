@@ -98,6 +98,46 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt},
         Case{"not a registry at all", std::string("\x00\xff[\"\\", 5), std::nullopt}));
 
+// Which of three keys gives the value, whatever order the file lists them in.
+TEST(WineRegistryText, TakesTheValueOfTheFirstKeyGivenThatHoldsOne) {
+    const std::vector<std::string> keys{"Software\\A", "Software\\B", "Software\\C"};
+    const auto key = [](const char* name, const char* value) {
+        return "[Software\\\\" + std::string(name) + "] 17\n\"" + value + "\n";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"the first key listed first",
+         Registry(key("A", "InstallPath\"=\"a\"") + key("B", "InstallPath\"=\"b\"")), "a"},
+        {"the first key listed last",
+         Registry(key("C", "InstallPath\"=\"c\"") + key("B", "InstallPath\"=\"b\"") +
+                  key("A", "InstallPath\"=\"a\"")),
+         "a"},
+        {"the second key after the third, the first without the value",
+         Registry(key("C", "InstallPath\"=\"c\"") + key("A", "Other\"=\"x\"") +
+                  key("B", "InstallPath\"=\"b\"")),
+         "b"},
+        {"the first key's value as bytes, after the second key's",
+         Registry(key("B", "InstallPath\"=\"b\"") +
+                  key("A", "InstallPath\"=hex(1):61,00,\\\n  31,00")),
+         "a1"},
+        {"a key's first value of the name wins over a later one",
+         Registry(key("A", "InstallPath\"=\"a\"\n\"InstallPath\"=\"later\"")), "a"},
+        {"a value the first key cannot give as text leaves the second key's",
+         Registry(key("A", "InstallPath\"=dword:00000001") + key("B", "InstallPath\"=\"b\"")), "b"},
+        {"the first key listed twice, its value in the second listing",
+         Registry(key("A", "Other\"=\"x\"") + key("B", "InstallPath\"=\"b\"") +
+                  key("A", "InstallPath\"=\"a\"")),
+         "a"},
+        {"only a key not asked for", Registry(key("D", "InstallPath\"=\"d\"")), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindWineRegistryString(c.text, keys, "InstallPath"), c.value) << c.what;
+    }
+}
+
 TEST(WineRegistryText, TellsA64BitPrefixByItsHead) {
     EXPECT_FALSE(IsWin64WineRegistry(Registry("")));
     EXPECT_TRUE(IsWin64WineRegistry("WINE REGISTRY Version 2\n\n#arch=win64\n\n[Software] 1\n"));

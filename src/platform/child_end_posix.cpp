@@ -1,0 +1,30 @@
+#include "platform/child_process_posix.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+namespace tessary {
+
+Descriptor ChildEndDescriptor(pid_t pid) {
+#if defined(SYS_pidfd_open)
+    return Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+    (void)pid;
+    return Descriptor();
+#endif
+}
+
+void ReapChild(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void KillAndReap(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    ReapChild(pid);
+}
+
+} // namespace tessary
