@@ -1,8 +1,8 @@
 #include "app/folder_check_window.h"
 
 #include "app/local_text.h"
-#include "isom/map_document.h"
 #include "map_check/batch_runner.h"
+#include "map_check/checked_map.h"
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 
@@ -75,8 +75,11 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
         view_->setColumnWidth(column, widths[column] * em);
     }
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && open_) {
-            open_(model_.PathAt(filter_.mapToSource(index).row()));
+        // A folder the walk could not look into is no map: its reason is in its tooltip and
+        // a map window could only fail on it. An unreadable map opens to say why.
+        const int row = index.isValid() ? filter_.mapToSource(index).row() : -1;
+        if (row >= 0 && open_ && model_.IsMapFile(row)) {
+            open_(model_.PathAt(row));
         }
     });
 
@@ -160,14 +163,10 @@ void FolderCheckWindow::Poll() {
                     ArchiveControl& mpq = work.controls[worker] ? *work.controls[worker] : shared;
                     FolderCheckModel::Result result;
                     try {
-                        MapDocument doc(fs, mpq, map.path);
-                        if (const Status loaded = doc.LoadMap(); loaded) {
-                            result.read = true;
-                            result.fit = FitOf(doc);
-                        } else {
-                            result.failure = loaded.reason();
-                        }
+                        result = Check(fs, mpq, map);
                     } catch (const std::bad_alloc&) {
+                        result = {};
+                        result.path = map.path;
                         result.failure = NotEnoughMemoryToOpen(map.path).reason();
                     }
                     const std::lock_guard<std::mutex> held(work.lock);
@@ -185,6 +184,9 @@ void FolderCheckWindow::Poll() {
         const std::lock_guard<std::mutex> held(work.lock);
         if (work.finished.empty()) {
             finished_ = true;
+            if (cancelled_) {
+                model_.SetRestNotChecked();
+            }
             timer_->stop();
             cancel_->setEnabled(false);
         }
@@ -214,14 +216,22 @@ void FolderCheckWindow::ShowState() {
         status_->setText(QStringLiteral("There are no maps (.scm, .scx, .chk) in %1.").arg(folder));
         return;
     }
+    if (total == 1 && !model_.IsMapFile(0) && model_.PathAt(0) == folder_) {
+        status_->setText(FromLocal(PrintableName(model_.FailureAt(0)))); // the folder itself
+        return;
+    }
     QString text =
         QStringLiteral("%1 of %2 maps in %3 checked").arg(model_.Checked()).arg(total).arg(folder);
     if (finished_ && cancelled_ && model_.Checked() < total) {
         text += QStringLiteral(" (cancelled)");
     }
-    text += QStringLiteral(": %1 need the repair, %2 could not be read.")
+    text += QStringLiteral(": %1 need the repair, %2 could not be read")
                 .arg(model_.NeedingRepair())
                 .arg(model_.Unreadable());
+    if (model_.NotScenarios() != 0) {
+        text += QStringLiteral(", %1 not a StarCraft scenario").arg(model_.NotScenarios());
+    }
+    text += QLatin1Char('.');
     status_->setText(text);
 }
 
