@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -70,7 +71,8 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
     view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     view_->horizontalHeader()->setStretchLastSection(true);
     const int em = fontMetrics().averageCharWidth();
-    const int widths[] = {24, 28, 9, 10, 24, 28};
+    // The verdict column holds "not a StarCraft scenario (no "DIM " section)" whole.
+    const int widths[] = {24, 28, 9, 10, 40, 28};
     for (int column = 0; column < 6; ++column) {
         view_->setColumnWidth(column, widths[column] * em);
     }
@@ -102,7 +104,7 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
     layout->addWidget(status_);
     layout->addWidget(view_, 1);
     layout->addLayout(bottom);
-    resize(110 * em, 30 * (fontMetrics().height() + 4));
+    resize(172 * em, 30 * (fontMetrics().height() + 4)); // every column whole
 
     Start();
     timer_ = new QTimer(this);
@@ -238,10 +240,22 @@ void FolderCheckWindow::ShowState() {
 FolderCheckWindow* ShowFolderCheck(AppServices& services, QMdiArea* area, const std::string& folder,
                                    FolderCheckWindow::OpenMap open) {
     auto* window = new FolderCheckWindow(services, folder, std::move(open), DefaultJobCount());
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(window->windowTitle());
     sub->show();
+    // The workspace gives a new window only its smallest size, too narrow for the columns: it
+    // opens as large as the check asks, within the workspace, unless it opened maximized as its
+    // neighbours are.
+    if (!sub->isMaximized()) {
+        const QSize frame = sub->size() - sub->contentsRect().size();
+        const QRect room = area->viewport()->rect();
+        QRect placed(sub->pos(), (wanted + frame).boundedTo(room.size()));
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        sub->setGeometry(placed);
+    }
     area->setActiveSubWindow(sub);
     return window;
 }

@@ -10,6 +10,7 @@
 #include "kit/temp_dir.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -261,11 +262,22 @@ TEST_F(FolderCheckWindowTest, AFolderWithoutMapsSaysSo) {
 TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
     Write("one.chk", Chunk(64, 64, 100));
     MainWindow window(t.services);
+    window.resize(1200, 800);
+    window.show();
     FolderCheckWindow* check =
         ShowFolderCheck(t.services, window.Area(), dir.path().string(),
                         [&window](const std::string& path) { window.OpenFile(path); });
     QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
     EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+    // Not the workspace's smallest size: wide enough for the verdicts, and inside the workspace.
+    const QMdiSubWindow* sub = window.Area()->subWindowList().front();
+    const QRect room = window.Area()->viewport()->rect();
+    EXPECT_TRUE(room.contains(sub->geometry()));
+    const int verdictRight =
+        check->View()->horizontalHeader()->sectionPosition(FolderCheckModel::Verdict) +
+        check->View()->horizontalHeader()->sectionSize(FolderCheckModel::Verdict);
+    EXPECT_TRUE(sub->width() == room.width() || check->View()->viewport()->width() >= verdictRight)
+        << sub->width() << " of " << room.width();
     EXPECT_EQ(window.ActiveMap(), nullptr); // the check is no map: Save has nothing to save
     emit check->View()->doubleClicked(check->View()->model()->index(0, 0));
     ASSERT_EQ(window.Maps().size(), 1u);
