@@ -6,16 +6,14 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace tessary {
 
 namespace {
 
-// The maps the repair can mend, those `check` says "needs the repair" of: a map without a size,
-// or with tiles that do not fit it, is damaged in a way the repair cannot help.
-bool NeedsRepair(const FolderCheckModel::Result& result) {
-    const MapFit& fit = result.fit;
-    return result.read && fit.hasDim && fit.mtxm.Fits() && fit.isom.present && !fit.isom.Fits();
-}
+constexpr const char* kWaiting = "waiting";
+constexpr const char* kNotChecked = "not checked (cancelled)";
 
 } // namespace
 
@@ -23,6 +21,7 @@ void FolderCheckModel::SetMaps(const std::vector<FoundMap>& maps) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(maps.size());
+    checked_ = needingRepair_ = unreadable_ = notScenarios_ = notChecked_ = 0;
     for (const FoundMap& map : maps) {
         Row row;
         row.path = map.path;
@@ -30,7 +29,9 @@ void FolderCheckModel::SetMaps(const std::vector<FoundMap>& maps) {
         row.folder = FromLocal(PrintableName(FolderOf(map.path)));
         row.size = map.size;
         if (!map.failure.empty()) {
-            row.done = true;
+            row.unlistedFolder = true;
+            row.state = Row::State::Done;
+            row.result.path = map.path;
             row.result.failure = map.failure;
             ++checked_;
             ++unreadable_;
@@ -47,16 +48,34 @@ void FolderCheckModel::SetResults(std::vector<std::pair<std::size_t, Result>> re
     std::size_t first = rows_.size(), last = 0;
     for (auto& [index, result] : results) {
         Row& row = rows_[index];
-        if (row.done) {
+        if (row.state != Row::State::Waiting) {
             continue;
         }
-        row.done = true;
+        row.state = Row::State::Done;
         ++checked_;
-        needingRepair_ += NeedsRepair(result) ? 1 : 0;
+        needingRepair_ += result.NeedsRepair() ? 1 : 0;
         unreadable_ += result.read ? 0 : 1;
+        notScenarios_ += result.read && !result.scenario ? 1 : 0;
         row.result = std::move(result);
         first = std::min(first, index);
         last = std::max(last, index);
+    }
+    if (first <= last) {
+        emit dataChanged(this->index(static_cast<int>(first), MapSize),
+                         this->index(static_cast<int>(last), Mtxm));
+    }
+}
+
+void FolderCheckModel::SetRestNotChecked() {
+    std::size_t first = rows_.size(), last = 0;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        Row& row = rows_[index];
+        if (row.state == Row::State::Waiting) {
+            row.state = Row::State::NotChecked;
+            ++notChecked_;
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
     }
     if (first <= last) {
         emit dataChanged(this->index(static_cast<int>(first), MapSize),
@@ -79,17 +98,23 @@ QString FolderCheckModel::Text(const Row& row, int column) const {
     case Folder:
         return row.folder;
     case Size:
+        if (row.unlistedFolder) {
+            return {};
+        }
         return QLocale().formattedDataSize(static_cast<qint64>(row.size), 1,
                                            QLocale::DataSizeTraditionalFormat);
     default:
         break;
     }
-    if (!row.done) {
-        return column == Verdict ? QStringLiteral("waiting") : QString();
+    if (row.state != Row::State::Done) {
+        if (column != Verdict) {
+            return {};
+        }
+        return QString::fromLatin1(row.state == Row::State::Waiting ? kWaiting : kNotChecked);
     }
     const Result& result = row.result;
-    if (!result.read) {
-        return column == Verdict ? QStringLiteral("could not be read") : QString();
+    if (!result.read || !result.scenario) {
+        return column == Verdict ? QString::fromUtf8(result.Verdict()) : QString();
     }
     switch (column) {
     case MapSize:
@@ -97,7 +122,7 @@ QString FolderCheckModel::Text(const Row& row, int column) const {
                    ? QStringLiteral("%1 x %2").arg(result.fit.width).arg(result.fit.height)
                    : QString();
     case Verdict:
-        return QString::fromUtf8(result.fit.Verdict());
+        return QString::fromUtf8(result.Verdict());
     case Isom:
         return QString::fromUtf8(SectionFitText("ISOM", result.fit.isom).c_str());
     case Mtxm:
@@ -121,16 +146,17 @@ QVariant FolderCheckModel::data(const QModelIndex& index, int role) const {
         }
         if (index.column() == MapSize) {
             // By the number of tiles, then by width: "96 x 64" before "128 x 128".
-            const MapFit& fit = row.result.fit;
-            return row.done && row.result.read && fit.hasDim
+            const Result& result = row.result;
+            const MapFit& fit = result.fit;
+            return row.state == Row::State::Done && result.read && result.scenario && fit.hasDim
                        ? static_cast<qulonglong>(fit.width) * fit.height * 65536u + fit.width
                        : 0ull;
         }
         return Text(row, index.column());
     case NeedsRepairRole:
-        return row.done && NeedsRepair(row.result);
+        return row.state == Row::State::Done && row.result.NeedsRepair();
     case Qt::ToolTipRole:
-        if (row.done && !row.result.read) {
+        if (row.state == Row::State::Done && !row.result.failure.empty()) {
             return FromLocal(PrintableName(row.result.failure));
         }
         if (index.column() >= Verdict) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map_check/map_fit.h"
+#include "map_check/checked_map.h"
 #include "map_check/map_walk.h"
 
 #include <QAbstractTableModel>
@@ -21,22 +21,28 @@ public:
     // True for a map whose ISOM section no longer fits the size its tiles still fit.
     static constexpr int NeedsRepairRole = Qt::UserRole + 1;
 
-    struct Result {
-        bool read = false;
-        MapFit fit;
-        std::string failure;
-    };
+    using Result = CheckedMap;
 
     using QAbstractTableModel::QAbstractTableModel;
 
     void SetMaps(const std::vector<FoundMap>& maps);
     // Results of rows, given together so that the views redraw once for all of them.
     void SetResults(std::vector<std::pair<std::size_t, Result>> results);
+    // The rows still waiting will not be checked: the check was cancelled.
+    void SetRestNotChecked();
 
     const std::string& PathAt(int row) const { return rows_[static_cast<std::size_t>(row)].path; }
+    // False for a folder the walk could not look into: there is no map file to open.
+    bool IsMapFile(int row) const { return !rows_[static_cast<std::size_t>(row)].unlistedFolder; }
+    // The reason a row could not be read or is no scenario; empty otherwise.
+    const std::string& FailureAt(int row) const {
+        return rows_[static_cast<std::size_t>(row)].result.failure;
+    }
     std::size_t Checked() const { return checked_; }
     std::size_t NeedingRepair() const { return needingRepair_; }
     std::size_t Unreadable() const { return unreadable_; }
+    std::size_t NotScenarios() const { return notScenarios_; }
+    std::size_t NotChecked() const { return notChecked_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,13 +54,15 @@ private:
         std::string path;
         QString name, folder;
         std::uint64_t size = 0;
-        bool done = false;
+        bool unlistedFolder = false;
+        enum class State : std::uint8_t { Waiting, Done, NotChecked } state = State::Waiting;
         Result result;
     };
     QString Text(const Row& row, int column) const;
 
     std::vector<Row> rows_;
-    std::size_t checked_ = 0, needingRepair_ = 0, unreadable_ = 0;
+    std::size_t checked_ = 0, needingRepair_ = 0, unreadable_ = 0, notScenarios_ = 0,
+                notChecked_ = 0;
 };
 
 // The rows on show: all of them, or only the maps that need the repair.

@@ -1,8 +1,8 @@
 #include "app/folder_check_window.h"
 
 #include "app/local_text.h"
-#include "isom/map_document.h"
 #include "map_check/batch_runner.h"
+#include "map_check/checked_map.h"
 #include "scenario/out_of_memory.h"
 #include "scenario/printable_text.h"
 
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -70,13 +71,17 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
     view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     view_->horizontalHeader()->setStretchLastSection(true);
     const int em = fontMetrics().averageCharWidth();
-    const int widths[] = {24, 28, 9, 10, 24, 28};
+    // The verdict column holds "not a StarCraft scenario (no "DIM " section)" whole.
+    const int widths[] = {24, 28, 9, 10, 40, 28};
     for (int column = 0; column < 6; ++column) {
         view_->setColumnWidth(column, widths[column] * em);
     }
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && open_) {
-            open_(model_.PathAt(filter_.mapToSource(index).row()));
+        // A folder the walk could not look into is no map: its reason is in its tooltip and
+        // a map window could only fail on it. An unreadable map opens to say why.
+        const int row = index.isValid() ? filter_.mapToSource(index).row() : -1;
+        if (row >= 0 && open_ && model_.IsMapFile(row)) {
+            open_(model_.PathAt(row));
         }
     });
 
@@ -99,7 +104,7 @@ FolderCheckWindow::FolderCheckWindow(AppServices& services, std::string folder, 
     layout->addWidget(status_);
     layout->addWidget(view_, 1);
     layout->addLayout(bottom);
-    resize(110 * em, 30 * (fontMetrics().height() + 4));
+    resize(172 * em, 30 * (fontMetrics().height() + 4)); // every column whole
 
     Start();
     timer_ = new QTimer(this);
@@ -160,14 +165,10 @@ void FolderCheckWindow::Poll() {
                     ArchiveControl& mpq = work.controls[worker] ? *work.controls[worker] : shared;
                     FolderCheckModel::Result result;
                     try {
-                        MapDocument doc(fs, mpq, map.path);
-                        if (const Status loaded = doc.LoadMap(); loaded) {
-                            result.read = true;
-                            result.fit = FitOf(doc);
-                        } else {
-                            result.failure = loaded.reason();
-                        }
+                        result = Check(fs, mpq, map);
                     } catch (const std::bad_alloc&) {
+                        result = {};
+                        result.path = map.path;
                         result.failure = NotEnoughMemoryToOpen(map.path).reason();
                     }
                     const std::lock_guard<std::mutex> held(work.lock);
@@ -185,6 +186,9 @@ void FolderCheckWindow::Poll() {
         const std::lock_guard<std::mutex> held(work.lock);
         if (work.finished.empty()) {
             finished_ = true;
+            if (cancelled_) {
+                model_.SetRestNotChecked();
+            }
             timer_->stop();
             cancel_->setEnabled(false);
         }
@@ -214,24 +218,44 @@ void FolderCheckWindow::ShowState() {
         status_->setText(QStringLiteral("There are no maps (.scm, .scx, .chk) in %1.").arg(folder));
         return;
     }
+    if (total == 1 && !model_.IsMapFile(0) && model_.PathAt(0) == folder_) {
+        status_->setText(FromLocal(PrintableName(model_.FailureAt(0)))); // the folder itself
+        return;
+    }
     QString text =
         QStringLiteral("%1 of %2 maps in %3 checked").arg(model_.Checked()).arg(total).arg(folder);
     if (finished_ && cancelled_ && model_.Checked() < total) {
         text += QStringLiteral(" (cancelled)");
     }
-    text += QStringLiteral(": %1 need the repair, %2 could not be read.")
+    text += QStringLiteral(": %1 need the repair, %2 could not be read")
                 .arg(model_.NeedingRepair())
                 .arg(model_.Unreadable());
+    if (model_.NotScenarios() != 0) {
+        text += QStringLiteral(", %1 not a StarCraft scenario").arg(model_.NotScenarios());
+    }
+    text += QLatin1Char('.');
     status_->setText(text);
 }
 
 FolderCheckWindow* ShowFolderCheck(AppServices& services, QMdiArea* area, const std::string& folder,
                                    FolderCheckWindow::OpenMap open) {
     auto* window = new FolderCheckWindow(services, folder, std::move(open), DefaultJobCount());
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(window->windowTitle());
     sub->show();
+    // The workspace gives a new window only its smallest size, too narrow for the columns: it
+    // opens as large as the check asks, within the workspace, unless it opened maximized as its
+    // neighbours are.
+    if (!sub->isMaximized()) {
+        const QSize frame = sub->size() - sub->contentsRect().size();
+        const QRect room = area->viewport()->rect();
+        QRect placed(sub->pos(), (wanted + frame).boundedTo(room.size()));
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        sub->setGeometry(placed);
+    }
     area->setActiveSubWindow(sub);
     return window;
 }

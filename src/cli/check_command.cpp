@@ -3,10 +3,8 @@
 #include "cli/cli.h"
 #include "cli/cli_context.h"
 
-#include "isom/map_document.h"
-#include "isom/map_messages.h"
+#include "map_check/checked_map.h"
 #include "map_check/edit_report.h"
-#include "map_check/map_fit.h"
 #include "scenario/printable_text.h"
 
 #include <cstdio>
@@ -16,40 +14,14 @@ namespace tessary::cli {
 
 namespace {
 
-struct CheckedMap {
-    std::string path;
-    bool read = false;
-    bool scenario = true; // false: chunk data without "DIM ", no map to check
-    std::string failure;
-    MapFit fit;
-};
-
-CheckedMap Check(CliContext& context, const std::string& path) {
-    CheckedMap checked;
-    checked.path = path;
-    MapDocument doc(context.fs, context.mpq, path);
-    if (const Status loaded = doc.LoadMap(); !loaded) {
-        checked.failure = loaded.reason();
-        return checked;
-    }
-    checked.read = true;
-    if (!doc.HasDim()) {
-        checked.scenario = false;
-        checked.failure = NotAScenarioMessage(path);
-        return checked;
-    }
-    checked.fit = FitOf(doc);
-    return checked;
-}
-
 void PrintText(const CheckedMap& checked, std::ostream& out, std::ostream& err) {
     if (!checked.read) {
-        out << PrintableName(checked.path) << ": could not be read\n";
+        out << PrintableName(checked.path) << ": " << kUnreadableVerdict << "\n";
         err << checked.failure << "\n";
         return;
     }
     if (!checked.scenario) {
-        out << PrintableName(checked.path) << ": not a StarCraft scenario (no \"DIM \" section)\n";
+        out << PrintableName(checked.path) << ": " << kNotAScenarioVerdict << "\n";
         err << PrintableName(checked.failure) << "\n";
         return;
     }
@@ -124,12 +96,7 @@ int RunCheck(CliContext& context, const Args& args, std::ostream& out, std::ostr
     RunInOrder(
         context, maps.size(), jobs,
         [&](std::size_t i, CliContext& worker) {
-            if (maps[i].failure.empty()) {
-                results[i] = Check(worker, maps[i].path);
-            } else {
-                results[i].path = maps[i].path;
-                results[i].failure = maps[i].failure;
-            }
+            results[i] = Check(worker.fs, worker.mpq, maps[i]);
         },
         [&](std::size_t i, std::ostream& mapOut, std::ostream& mapErr) {
             const CheckedMap& checked = results[i];

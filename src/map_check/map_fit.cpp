@@ -22,8 +22,6 @@ const char* MapFit::Verdict() const {
     if (!hasDim) {
         return "has no \"DIM \" section, so its size is unknown";
     }
-    // Only an ISOM section that no longer matches tiles which still fit the size is what
-    // another editor's resize leaves behind; the repair cannot mend the other misfits.
     if (!mtxm.Fits()) {
         return "its tiles do not fit its size (protected or damaged; the repair cannot mend "
                "it)";

@@ -21,6 +21,9 @@ struct MapFit {
     bool hasDim = false;
     SectionFit isom, mtxm;
     bool Fits() const { return isom.Fits() && mtxm.Fits(); }
+    // Only an ISOM section that no longer matches tiles which still fit the size is what
+    // another editor's resize leaves behind; the repair cannot mend the other misfits.
+    bool NeedsRepair() const { return hasDim && mtxm.Fits() && isom.present && !isom.Fits(); }
     // The verdict in words: "fits", "needs the repair", or why the repair cannot help.
     const char* Verdict() const;
 };

@@ -10,6 +10,7 @@
 #include "kit/temp_dir.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -44,6 +46,18 @@ public:
                            std::int32_t count, std::string& bytes) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         return FakeArchiveControl::ArchiveReadFile(archive, entry, first, count, bytes);
+    }
+};
+
+// The real file system with one folder that cannot be looked into, as one the user may not read.
+class LockedFolderFileSystem : public SystemFileSystem {
+public:
+    std::string locked;
+    Status ReadFolder(const std::string& folder, std::vector<FolderEntry>& entries) const override {
+        if (folder == locked) {
+            return Status::Fail("Permission denied");
+        }
+        return SystemFileSystem::ReadFolder(folder, entries);
     }
 };
 
@@ -119,7 +133,7 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
 
 TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     const std::string archive =
-        test::FakeArchiveControl::Build({{kScenarioEntry, Chunk(64, 64, kFitting)}});
+        test::FakeArchiveControl::Build({{kScenarioEntry, Chunk(64, 64, 100)}});
     for (int i = 0; i < 300; ++i) {
         Write("m" + std::to_string(1000 + i) + ".scx", archive);
     }
@@ -135,6 +149,106 @@ TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     EXPECT_TRUE(check.StatusLabel()->text().contains("(cancelled)"))
         << check.StatusLabel()->text().toStdString();
     EXPECT_EQ(check.Model().rowCount(), 300);
+
+    // The rest say so instead of waiting for ever; none of them is known to need the repair.
+    using Col = FolderCheckModel::Column;
+    const std::vector<std::string> verdicts = Column(check, Col::Verdict);
+    const auto notChecked = static_cast<std::size_t>(
+        std::count(verdicts.begin(), verdicts.end(), "not checked (cancelled)"));
+    EXPECT_EQ(notChecked, 300u - checked);
+    EXPECT_EQ(check.Model().NotChecked(), notChecked);
+    EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "needs the repair"),
+              static_cast<std::ptrdiff_t>(checked));
+    check.View()->sortByColumn(Col::Verdict, Qt::DescendingOrder);
+    EXPECT_EQ(Column(check, Col::Verdict).front(), "not checked (cancelled)");
+    EXPECT_EQ(Column(check, Col::Isom).front(), "");
+    check.OnlyNeedingRepair()->setChecked(true);
+    EXPECT_EQ(static_cast<std::size_t>(check.View()->model()->rowCount()), checked);
+}
+
+TEST_F(FolderCheckWindowTest, ChunkDataWithoutDimIsNoScenarioAsCheckSaysIt) {
+    Write("fits.chk", Chunk(64, 64, kFitting));
+    Write("units.chk", Section("UNIT", std::string(36, 'u')) +
+                           Section("MTXM", std::string(8192, '\0')) +
+                           Section("ISOM", std::string(100, '\0')));
+    FolderCheckWindow check(t.services, dir.path().string(), nullptr, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
+
+    using Col = FolderCheckModel::Column;
+    EXPECT_EQ(Column(check, Col::Verdict),
+              (std::vector<std::string>{"fits", "not a StarCraft scenario (no \"DIM \" section)"}));
+    for (const int column : {Col::MapSize, Col::Isom, Col::Mtxm}) {
+        EXPECT_EQ(Column(check, column).at(1), "") << column;
+    }
+    const std::string units = JoinPath(dir.path().string(), "units.chk");
+    EXPECT_EQ(check.View()->model()->index(1, Col::Verdict).data(Qt::ToolTipRole).toString(),
+              QString::fromStdString(units + " is not a StarCraft scenario: it has no \"DIM \" "
+                                             "section."));
+    EXPECT_TRUE(check.StatusLabel()->text().contains(
+        "0 need the repair, 0 could not be read, 1 not a StarCraft scenario."))
+        << check.StatusLabel()->text().toStdString();
+    check.OnlyNeedingRepair()->setChecked(true);
+    EXPECT_EQ(check.View()->model()->rowCount(), 0);
+}
+
+TEST_F(FolderCheckWindowTest, DoubleClickOpensMapFilesButNotAFolderThatCouldNotBeListed) {
+    Write("a.chk", Chunk(64, 64, 100));
+    const std::string archive =
+        test::FakeArchiveControl::Build({{kScenarioEntry, Chunk(64, 64, kFitting)}});
+    Write("broken.scm", archive.substr(0, archive.size() - 10) + "\xff\xff");
+    Write("locked/inside.chk", Chunk(64, 64, 100));
+    Write("units.chk", Section("UNIT", std::string(36, 'u')));
+    LockedFolderFileSystem fs;
+    fs.locked = dir.file("locked");
+    AppServices services{fs,      t.mpq,   t.environment, t.fileDialog, t.messages, nullptr,
+                         nullptr, nullptr, nullptr,       nullptr,      nullptr};
+    MainWindow window(services);
+    FolderCheckWindow* check =
+        ShowFolderCheck(services, window.Area(), dir.path().string(),
+                        [&window](const std::string& path) { window.OpenFile(path); });
+    QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
+    using Col = FolderCheckModel::Column;
+    ASSERT_EQ(Column(*check, Col::Name),
+              (std::vector<std::string>{"a.chk", "broken.scm", "locked", "units.chk"}));
+    EXPECT_EQ(Column(*check, Col::Size).at(2), ""); // a folder, no file size
+    QAbstractItemModel* shown = check->View()->model();
+    const auto doubleClick = [&](int row) {
+        emit check->View()->doubleClicked(shown->index(row, Col::Verdict));
+    };
+
+    // The folder is no map: nothing opens and nothing is said beyond its row's tooltip.
+    doubleClick(2);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_TRUE(window.Maps().empty());
+    EXPECT_TRUE(shown->index(2, Col::Verdict)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("Permission denied"));
+
+    // A map that cannot be read, or is no scenario, opens as any map would: to say why.
+    doubleClick(1);
+    doubleClick(3);
+    ASSERT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_NE(t.messages.shown[0].text.find("broken.scm"), std::string::npos);
+    EXPECT_EQ(t.messages.shown[1].text, JoinPath(dir.path().string(), "units.chk") +
+                                            " is not a StarCraft scenario: it has no \"DIM \" "
+                                            "section.");
+    EXPECT_TRUE(window.Maps().empty());
+
+    doubleClick(0);
+    ASSERT_EQ(window.Maps().size(), 1u);
+    EXPECT_EQ(window.Maps().front()->Caption(), JoinPath(dir.path().string(), "a.chk"));
+}
+
+TEST_F(FolderCheckWindowTest, AChosenFolderThatCannotBeListedSaysWhy) {
+    LockedFolderFileSystem fs;
+    fs.locked = dir.path().string();
+    AppServices services{fs,      t.mpq,   t.environment, t.fileDialog, t.messages, nullptr,
+                         nullptr, nullptr, nullptr,       nullptr,      nullptr};
+    FolderCheckWindow check(services, dir.path().string(), nullptr, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
+    EXPECT_EQ(check.StatusLabel()->text().toStdString(),
+              "Could not look into the folder \"" + dir.path().string() + "\": Permission denied");
 }
 
 TEST_F(FolderCheckWindowTest, AFolderWithoutMapsSaysSo) {
@@ -148,11 +262,22 @@ TEST_F(FolderCheckWindowTest, AFolderWithoutMapsSaysSo) {
 TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
     Write("one.chk", Chunk(64, 64, 100));
     MainWindow window(t.services);
+    window.resize(1200, 800);
+    window.show();
     FolderCheckWindow* check =
         ShowFolderCheck(t.services, window.Area(), dir.path().string(),
                         [&window](const std::string& path) { window.OpenFile(path); });
     QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
     EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+    // Not the workspace's smallest size: wide enough for the verdicts, and inside the workspace.
+    const QMdiSubWindow* sub = window.Area()->subWindowList().front();
+    const QRect room = window.Area()->viewport()->rect();
+    EXPECT_TRUE(room.contains(sub->geometry()));
+    const int verdictRight =
+        check->View()->horizontalHeader()->sectionPosition(FolderCheckModel::Verdict) +
+        check->View()->horizontalHeader()->sectionSize(FolderCheckModel::Verdict);
+    EXPECT_TRUE(sub->width() == room.width() || check->View()->viewport()->width() >= verdictRight)
+        << sub->width() << " of " << room.width();
     EXPECT_EQ(window.ActiveMap(), nullptr); // the check is no map: Save has nothing to save
     emit check->View()->doubleClicked(check->View()->model()->index(0, 0));
     ASSERT_EQ(window.Maps().size(), 1u);

@@ -176,7 +176,10 @@ TEST(BatchRunnerTest, TheLookAheadHoldsLaterItemsBackUntilEarlierOnesAreReleased
     BatchRunner runner(
         100, 8,
         [&](std::size_t item, std::size_t) {
-            highestStarted = std::max<std::size_t>(highestStarted, item);
+            // One step, or a thread with a lower item could overwrite a higher one just stored.
+            std::size_t seen = highestStarted.load();
+            while (seen < item && !highestStarted.compare_exchange_weak(seen, item)) {
+            }
         },
         5);
     ASSERT_TRUE(runner.WaitFor(4));
