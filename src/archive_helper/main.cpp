@@ -1,6 +1,7 @@
 // tessary-archive-helper: the only program of the project that calls the archive library.
 // The command line is described in helper_protocol.h.
 
+#include "archive_helper/entry_verification.h"
 #include "archive_helper/helper_protocol.h"
 #include "archive_helper/mpq_archive.h"
 #include "interfaces/archive_control.h"
@@ -72,31 +73,6 @@ void Load(const std::string& archive, const std::string& entry, const std::strin
         },
         kMaxChunkBytes);
     Write(kLoadedAnswer + std::to_string(memory->size()) + "\n");
-}
-
-// Opens the closed archive afresh and compares the stored entry with the disk file, so that a
-// save never installs an archive that does not give back what was put into it.
-void VerifyEntry(const std::string& archive, const std::string& entry,
-                 const std::string& diskFile) {
-    std::FILE* file = std::fopen(diskFile.c_str(), "rb");
-    if (file == nullptr) {
-        throw ArchiveFailure("Cannot read the stored file again: " +
-                             std::string(std::strerror(errno)));
-    }
-    bool same = true;
-    std::vector<char> expected;
-    MpqArchive::OpenForReading(archive).ReadEntry(entry, [&](const char* data, std::size_t size) {
-        expected.resize(size);
-        if (same && (std::fread(expected.data(), 1, size, file) != size ||
-                     std::memcmp(expected.data(), data, size) != 0)) {
-            same = false;
-        }
-    });
-    same = same && std::fgetc(file) == EOF;
-    std::fclose(file);
-    if (!same) {
-        throw ArchiveFailure("The archive did not give back the data stored in it");
-    }
 }
 
 void Add(const std::string& archive, const std::string& diskFile, const std::string& entry) {

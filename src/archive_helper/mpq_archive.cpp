@@ -167,7 +167,7 @@ bool MpqArchive::HasEntry(const std::string& name) {
 namespace {
 
 // The entry's size, refused before anything is inflated when it is more than `largest`.
-DWORD EntrySize(const OpenEntry& entry, const std::string& name, std::uint64_t largest) {
+DWORD CheckedEntrySize(const OpenEntry& entry, const std::string& name, std::uint64_t largest) {
     DWORD high = 0;
     const DWORD size = SFileGetFileSize(entry.handle(), &high);
     if (size == SFILE_INVALID_SIZE || high != 0) {
@@ -197,10 +197,38 @@ void MpqArchive::ReadEntry(const std::string& name,
                            const std::function<void(const char*, std::size_t)>& sink,
                            std::uint64_t largest) {
     OpenEntry entry(handle_, name);
-    const DWORD size = EntrySize(entry, name, largest);
+    const DWORD size = CheckedEntrySize(entry, name, largest);
     std::string piece(std::min(size, kReadPieceSize), '\0');
     DWORD left = size;
     while (left > 0) {
+        const DWORD wanted = std::min(left, kReadPieceSize);
+        ReadExactly(entry, name, piece.data(), wanted);
+        sink(piece.data(), wanted);
+        left -= wanted;
+    }
+}
+
+std::uint64_t MpqArchive::EntrySize(const std::string& name) {
+    OpenEntry entry(handle_, name);
+    return CheckedEntrySize(entry, name, UINT64_MAX);
+}
+
+void MpqArchive::ReadEntryPart(const std::string& name, std::uint64_t first, std::uint64_t count,
+                               const std::function<void(const char*, std::size_t)>& sink) {
+    OpenEntry entry(handle_, name);
+    const DWORD size = CheckedEntrySize(entry, name, UINT64_MAX);
+    if (first > size || count > size - first) {
+        SetLastError(ERROR_HANDLE_EOF);
+        Fail("Cannot read the entry " + Quoted(name));
+    }
+    LONG high = 0;
+    if (SFileSetFilePointer(entry.handle(), static_cast<LONG>(first), &high, FILE_BEGIN) !=
+        static_cast<DWORD>(first)) {
+        Fail("Cannot read the entry " + Quoted(name));
+    }
+    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, kReadPieceSize)),
+                      '\0');
+    for (auto left = static_cast<DWORD>(count); left > 0;) {
         const DWORD wanted = std::min(left, kReadPieceSize);
         ReadExactly(entry, name, piece.data(), wanted);
         sink(piece.data(), wanted);
@@ -212,7 +240,7 @@ void MpqArchive::ReadWholeEntry(const std::string& name,
                                 const std::function<char*(std::size_t)>& place,
                                 std::uint64_t largest) {
     OpenEntry entry(handle_, name);
-    const DWORD size = EntrySize(entry, name, largest);
+    const DWORD size = CheckedEntrySize(entry, name, largest);
     char* into = place(size);
     for (DWORD done = 0; done < size;) {
         const DWORD wanted = std::min(size - done, kPlacedPieceSize);

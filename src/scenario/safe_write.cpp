@@ -2,6 +2,7 @@
 
 #include "interfaces/path_text.h"
 
+#include <algorithm>
 #include <random>
 
 namespace tessary {
@@ -112,11 +113,14 @@ Status CopyFileContents(FileSystem& fs, const std::string& from, const std::stri
         return opened;
     }
     return WriteNewFileWith(fs, to, durability, [&](WritableFile& file) {
-        constexpr std::size_t piece = 1u << 20;
+        // No larger than the file: a fresh megabyte of buffer costs more to fault in than a
+        // small map takes to copy.
+        constexpr std::uint64_t piece = 1u << 20;
         std::string buffer;
         Status status = Status::Ok();
         for (std::uint64_t offset = 0; status && offset < source->Length(); offset += piece) {
-            status = source->ReadAt(offset, piece, buffer);
+            const auto count = static_cast<std::size_t>(std::min(piece, source->Length() - offset));
+            status = source->ReadAt(offset, count, buffer);
             if (status) {
                 status = file.Write(buffer);
             }
