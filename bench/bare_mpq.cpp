@@ -81,10 +81,15 @@ void BareReplaceEntry(const std::string& archive, const std::string& entry,
     {
         Archive mpq(copy, 0);
         // The library replaces an entry only under a name it knows; opening it makes it known
-        // (protected maps leave the scenario out of their list file).
+        // (protected maps leave the scenario out of their list file). Removed first, as the
+        // product does: a replaced entry's old space is otherwise kept, and a map saved again
+        // and again would grow by the whole entry each time, and every copy of it take longer.
         HANDLE old = nullptr;
         if (SFileOpenFileEx(mpq.Handle(), entry.c_str(), SFILE_OPEN_FROM_MPQ, &old)) {
             SFileCloseFile(old);
+            if (!SFileRemoveFile(mpq.Handle(), entry.c_str(), SFILE_OPEN_FROM_MPQ)) {
+                Fail("cannot remove the old entry", copy);
+            }
         }
         HANDLE file = nullptr;
         if (!SFileCreateFile(mpq.Handle(), entry.c_str(), 0, static_cast<DWORD>(bytes.size()), 0,
