@@ -47,23 +47,26 @@ std::uint64_t DiskFileSize(const std::string& diskFile) {
     return size;
 }
 
-// Compares one slice of the entry with the same bytes of the disk file.
+// Compares one slice of the entry with the same bytes of the disk file, `size` bytes long.
 int CompareSlice(const std::string& archive, const std::string& entry, const std::string& diskFile,
-                 const VerificationSlice& slice) {
+                 std::uint64_t size, const VerificationSlice& slice) {
     File file = OpenDiskFile(diskFile);
     if (slice.first > 0 && std::fseek(file.get(), static_cast<long>(slice.first), SEEK_SET) != 0) {
         return kSliceDiffers;
     }
+    MpqArchive mpq = MpqArchive::OpenForReading(archive);
+    if (mpq.EntrySize(entry) != size) {
+        return kSliceDiffers;
+    }
     bool same = true;
     std::vector<char> expected;
-    MpqArchive::OpenForReading(archive).ReadEntryPart(
-        entry, slice.first, slice.count, [&](const char* data, std::size_t size) {
-            expected.resize(size);
-            if (same && (std::fread(expected.data(), 1, size, file.get()) != size ||
-                         std::memcmp(expected.data(), data, size) != 0)) {
-                same = false;
-            }
-        });
+    mpq.ReadEntryPart(entry, slice.first, slice.count, [&](const char* data, std::size_t count) {
+        expected.resize(count);
+        if (same && (std::fread(expected.data(), 1, count, file.get()) != count ||
+                     std::memcmp(expected.data(), data, count) != 0)) {
+            same = false;
+        }
+    });
     return same ? kSliceSame : kSliceDiffers;
 }
 
@@ -88,15 +91,13 @@ std::vector<VerificationSlice> VerificationSlices(std::uint64_t size, unsigned c
 void VerifyEntry(const std::string& archive, const std::string& entry,
                  const std::string& diskFile) {
     const std::uint64_t size = DiskFileSize(diskFile);
-    // The sizes first, in this process: the slices below only compare bytes.
-    if (MpqArchive::OpenForReading(archive).EntrySize(entry) != size) {
-        Differs();
-    }
+    // One slice where they would be read one after the other: each costs an open.
     const std::vector<VerificationSlice> slices =
-        VerificationSlices(size, std::thread::hardware_concurrency());
+        VerificationSlices(size, ForkedTasksRunAtOnce() ? std::thread::hardware_concurrency() : 1);
     const std::vector<int> results =
         RunTasksForked(static_cast<int>(slices.size()), [&](int index) {
-            return CompareSlice(archive, entry, diskFile, slices[static_cast<std::size_t>(index)]);
+            return CompareSlice(archive, entry, diskFile, size,
+                                slices[static_cast<std::size_t>(index)]);
         });
     for (std::size_t i = 0; i < slices.size(); ++i) {
         if (results[i] == kSliceDiffers) {
@@ -105,7 +106,8 @@ void VerifyEntry(const std::string& archive, const std::string& entry,
     }
     // A slice whose reader failed is read again here, where the failure can say why.
     for (std::size_t i = 0; i < slices.size(); ++i) {
-        if (results[i] != kSliceSame && CompareSlice(archive, entry, diskFile, slices[i]) != 0) {
+        if (results[i] != kSliceSame &&
+            CompareSlice(archive, entry, diskFile, size, slices[i]) != kSliceSame) {
             Differs();
         }
     }

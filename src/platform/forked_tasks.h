@@ -17,4 +17,7 @@ inline constexpr int kTaskDidNotEnd = -1;
 // An exception out of task(0) reaches the caller once every forked task has ended.
 std::vector<int> RunTasksForked(int count, const std::function<int(int)>& task);
 
+// Whether RunTasksForked runs its tasks at once here: false where they run one after the other.
+bool ForkedTasksRunAtOnce();
+
 } // namespace tessary

@@ -88,4 +88,8 @@ std::vector<int> RunTasksForked(int count, const std::function<int(int)>& task) 
     return results;
 }
 
+bool ForkedTasksRunAtOnce() {
+    return true;
+}
+
 } // namespace tessary

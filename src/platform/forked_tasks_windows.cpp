@@ -23,4 +23,8 @@ std::vector<int> RunTasksForked(int count, const std::function<int(int)>& task) 
     return results;
 }
 
+bool ForkedTasksRunAtOnce() {
+    return false;
+}
+
 } // namespace tessary
