@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 
 namespace tessary::cli {
 
@@ -23,6 +24,44 @@ constexpr auto kQuietStart = std::chrono::milliseconds(500);
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 // How many results may wait for an earlier map that is slow, per thread.
 constexpr std::size_t kLookAheadPerJob = 8;
+
+// Passes every byte on to `target` at once, and calls `beforeFirst` before each map's first one.
+class ForwardingBuffer : public std::streambuf {
+public:
+    ForwardingBuffer(std::ostream& target, std::function<void()> beforeFirst)
+        : target_(*target.rdbuf()), beforeFirst_(std::move(beforeFirst)) {}
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        Begin();
+        return target_.sputc(traits_type::to_char_type(ch));
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        if (count > 0) {
+            Begin();
+        }
+        return target_.sputn(data, count);
+    }
+    int sync() override {
+        begun_ = false; // the next map's output begins afresh
+        return target_.pubsync();
+    }
+
+private:
+    void Begin() {
+        if (!begun_) {
+            begun_ = true;
+            beforeFirst_();
+        }
+    }
+
+    std::streambuf& target_;
+    std::function<void()> beforeFirst_;
+    bool begun_ = false;
+};
 
 // The one line of progress on a terminal: drawn over itself with a carriage return, and blanked
 // before anything else is written to the terminal.
@@ -123,25 +162,29 @@ void RunInOrder(
     BatchRunner runner(
         items, threads, [&](std::size_t item, std::size_t worker) { work(item, contexts[worker]); },
         std::max<std::size_t>(threads * kLookAheadPerJob, 16));
-    std::ostringstream itemOut, itemErr;
+    // A map's report goes straight out, however long it is; only what reaches the terminal
+    // needs the line out of its way first.
+    bool cleared = false;
+    auto clearFor = [&](bool toTerminal) {
+        if (toTerminal && progress.Visible()) {
+            progress.Clear();
+            cleared = true;
+        }
+    };
+    ForwardingBuffer outBuffer(out, [&] { clearFor(context.outputOnTerminal); });
+    ForwardingBuffer errBuffer(err, [&] { clearFor(true); });
+    std::ostream itemOut(&outBuffer);
+    std::ostream itemErr(&errBuffer);
+    itemErr.tie(&itemOut); // a map's errors never overtake its report
     for (std::size_t item = 0; item < items; ++item) {
         while (runner.WaitFor(item, kRedrawEvery) == BatchRunner::Outcome::NotYet) {
             progress.Draw(runner.DoneCount(), false);
         }
-        itemOut.str({});
-        itemErr.str({});
+        cleared = false;
         print(item, itemOut, itemErr);
         runner.Release(item + 1);
-        const std::string outText = itemOut.str();
-        const std::string errText = itemErr.str();
-        // Only what reaches the terminal needs the line out of its way.
-        const bool cleared = progress.Visible() &&
-                             (!errText.empty() || (context.outputOnTerminal && !outText.empty()));
-        if (cleared) {
-            progress.Clear();
-        }
-        out << outText;
-        err << errText;
+        itemOut.flush();
+        itemErr.flush();
         if (context.outputOnTerminal && (progress.Visible() || cleared)) {
             out.flush();
         }

@@ -7,6 +7,7 @@
 #include "scenario/mpq_header.h"
 #include "scenario/printable_text.h"
 
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -76,11 +77,32 @@ void PrintJson(const MapInfo& info, std::ostream& out) {
 }
 
 // What one map gives: its report, made on the thread that read it, so that the sections of a
-// map are let go at once rather than kept until its turn to be printed comes.
+// map are let go at once rather than kept until its turn to be printed comes. A map with so many
+// sections that its report would take more memory than they do is kept instead, and its report
+// written straight out when its turn comes.
 struct InfoReport {
     bool read = false;
     std::string text;
+    std::unique_ptr<MapInfo> kept;
 };
+
+// About what one section's line takes in the report.
+constexpr std::size_t kTextBytesPerSection = 24;
+constexpr std::size_t kJsonBytesPerSection = 56;
+
+bool ReportOutweighsSections(const MapInfo& info, bool json) {
+    const auto sections = static_cast<std::size_t>(info.sects.SlotCount());
+    const std::size_t report = sections * (json ? kJsonBytesPerSection : kTextBytesPerSection);
+    return report > info.chunkLength + sections * sizeof(std::uint32_t);
+}
+
+void Print(const MapInfo& info, bool json, std::ostream& out) {
+    if (json) {
+        PrintJson(info, out);
+    } else {
+        PrintText(info, out);
+    }
+}
 
 InfoReport InfoOf(CliContext& context, const std::string& path, bool json) {
     InfoReport report;
@@ -103,14 +125,14 @@ InfoReport InfoOf(CliContext& context, const std::string& path, bool json) {
     info.isomLength = info.sects.Slot(isomSlot).Data.size();
     info.isomLayoutLength = (static_cast<std::uint64_t>(info.width) / 2 + 1) * 8 *
                             (static_cast<std::uint64_t>(info.height) + 1);
-    std::ostringstream text;
-    if (json) {
-        PrintJson(info, text);
-    } else {
-        PrintText(info, text);
-    }
     report.read = true;
-    report.text = text.str();
+    if (ReportOutweighsSections(info, json)) {
+        report.kept = std::make_unique<MapInfo>(std::move(info));
+        return report;
+    }
+    std::ostringstream text;
+    Print(info, json, text);
+    report.text = std::move(text).str();
     return report;
 }
 
@@ -156,7 +178,11 @@ int RunInfo(CliContext& context, const Args& args, std::ostream& out, std::ostre
                 mapOut << (firstJson ? "" : ",\n");
                 firstJson = false;
             }
-            mapOut << report.text;
+            if (report.kept) {
+                Print(*report.kept, json, mapOut);
+            } else {
+                mapOut << report.text;
+            }
         },
         out, err);
     if (json) {
