@@ -12,7 +12,10 @@ project=$(pwd)
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 upstream=$(echo "$version" | sed 's/+.*//; s/-.*//')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessary-build"
-prefix="$cache/qt-$upstream-mingw64"
+# The recipe's number changes with the configuration below, so that a cache built by an older
+# recipe is not taken for this one.
+recipe=2
+prefix="$cache/qt-$upstream-mingw64-r$recipe"
 
 if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -43,7 +46,7 @@ if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
     $sudo apt-get -o DPkg::Lock::Timeout=600 update
 fi
 
-work="$cache/qt-$upstream-mingw64.work"
+work="$prefix.work"
 rm -rf "$work"
 mkdir -p "$work"
 (cd "$work" && apt-get source "qt6-base=$version")
@@ -52,7 +55,12 @@ source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | h
 jobs=$(nproc 2>/dev/null || echo 2)
 started=$(date +%s)
 # OpenGL stays on: the Windows platform plugin does not build without it. What Tessary does
-# not use (networking, SQL, D-Bus, printing, examples, tests) is left out to keep the build short.
+# not use (networking, SQL, D-Bus, printing, examples, tests) is left out to keep the build short,
+# and so are the plugins it never ships: the Direct2D platform plugin (a tenth of the build on
+# its own) and the JPEG, GIF and ICO image formats (its pictures and icons are PNG, which Qt's
+# GUI library reads and writes itself). The DirectWrite 3 font database goes with Direct2D: Qt
+# builds it only with Direct2D, and the Windows platform plugin then fails to link. The plugin's
+# default font database, the one Tessary uses, is not that one.
 # Tablet input needs a header (wintab.h) that Debian's source of Qt leaves out.
 # The C and C++ runtimes are linked into the Qt libraries, as they are into Tessary's programs,
 # so nothing of the compiler has to be shipped beside them.
@@ -69,6 +77,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DFEATURE_tabletevent=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
     -DFEATURE_opengl=ON
 cmake --build "$work/build" --parallel "$jobs"
 cmake --install "$work/build"
