@@ -7,6 +7,7 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tessary {
 
@@ -194,6 +195,81 @@ Status WindowsFileSystem::Remove(const std::string& path) {
     if (!::DeleteFileW(WideFromUtf8(path).c_str())) {
         return LastError();
     }
+    return Status::Ok();
+}
+
+namespace {
+
+// How long a save waits for another save into the same folder, as on POSIX.
+constexpr DWORD kFolderLockWaitMs = 90 * 1000;
+
+// A save's turn in its folder: a mutex named after the folder's identity (volume and file
+// index), so every process that saves there, under any spelling of the path, takes the same one.
+class FolderMutex : public FileHold {
+public:
+    explicit FolderMutex(HANDLE mutex) : mutex_(mutex) {}
+    ~FolderMutex() override {
+        ::ReleaseMutex(mutex_);
+        ::CloseHandle(mutex_);
+    }
+    FolderMutex(const FolderMutex&) = delete;
+    FolderMutex& operator=(const FolderMutex&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+// The mutex's name for a folder, or empty when the folder cannot be opened.
+std::wstring FolderMutexName(const std::string& folder) {
+    const HANDLE handle =
+        ::CreateFileW(WideFromUtf8(folder.empty() ? "." : folder).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL known = ::GetFileInformationByHandle(handle, &info);
+    ::CloseHandle(handle);
+    if (!known) {
+        return {};
+    }
+    auto hex = [](DWORD value) {
+        std::wstring digits(8, L'0');
+        for (auto at = digits.rbegin(); at != digits.rend(); ++at, value >>= 4) {
+            *at = L"0123456789abcdef"[value & 0xF];
+        }
+        return digits;
+    };
+    return L"Local\\tessary-save-" + hex(info.dwVolumeSerialNumber) + L"-" +
+           hex(info.nFileIndexHigh) + hex(info.nFileIndexLow);
+}
+
+} // namespace
+
+Status WindowsFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FileHold>& lock) {
+    lock.reset();
+    // A folder that cannot be opened is reported by the steps that need it; without a mutex,
+    // saves are not serialised.
+    const std::wstring name = FolderMutexName(folder);
+    if (name.empty()) {
+        return Status::Ok();
+    }
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+    if (mutex == nullptr) {
+        return Status::Ok();
+    }
+    // An abandoned mutex is a save that ended without releasing it: the turn is this one's.
+    const DWORD waited = ::WaitForSingleObject(mutex, kFolderLockWaitMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        ::CloseHandle(mutex);
+        if (waited == WAIT_TIMEOUT) {
+            return Status::Fail("another save into its folder did not finish within " +
+                                std::to_string(kFolderLockWaitMs / 1000) + " seconds");
+        }
+        return Status::Ok();
+    }
+    lock = std::make_unique<FolderMutex>(mutex);
     return Status::Ok();
 }
 

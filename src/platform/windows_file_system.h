@@ -14,6 +14,8 @@ public:
     Status ModificationTime(const std::string& path, std::int64_t& ticks) const override;
     Status OpenForReading(const std::string& path, std::unique_ptr<ReadableFile>& file) override;
     Status CreateNew(const std::string& path, std::unique_ptr<WritableFile>& file) override;
+    // Saves into one folder take turns, through a mutex named after the folder.
+    Status LockFolder(const std::string& folder, std::unique_ptr<FileHold>& lock) override;
     Status Rename(const std::string& from, const std::string& to) override;
     Status Remove(const std::string& path) override;
     Status SyncFolder(const std::string& folder) override;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/windows_api.h"
 
 namespace tessary {
@@ -42,6 +45,39 @@ TEST(WindowsCli, SavesAMapWhosePathNeedsUnicode) {
     EXPECT_EQ(info.standardOutput.rfind(copy + "\n", 0), 0u) << info.standardOutput;
     // Binary standard output: no line ends in a carriage return.
     EXPECT_EQ(info.standardOutput.find('\r'), std::string::npos);
+}
+
+// Saves of several maps into one folder at the same time, each in a process of its own: each
+// save's clean-up of leftover temporaries must never take another save's files.
+TEST(WindowsCli, SavesIntoOneFolderAtOnceAllSucceed) {
+    const std::vector<std::string> maps = test::RealMaps();
+    if (maps.size() < 4) {
+        GTEST_SKIP() << "the real maps are not there";
+    }
+    const std::unique_ptr<FileSystem> fs = MakeSystemFileSystem();
+    test::TempDir dir;
+    const std::string folder = test::Utf8Path(dir.path());
+    std::vector<std::string> copies;
+    for (std::size_t i = 0; i < 4; ++i) {
+        copies.push_back(JoinPath(folder, "map" + std::to_string(i) + ".scx"));
+        ASSERT_TRUE(WriteNewFile(*fs, copies.back(), test::ReadFileBytes(maps[i])).ok());
+    }
+    std::vector<std::thread> saves;
+    std::vector<ChildProcessResult> results(copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        saves.emplace_back([&, i] {
+            results[i] =
+                RunChildProcess(CliPath(), {"save", copies[i], copies[i] + ".out.scx"}, {});
+        });
+    }
+    for (std::thread& save : saves) {
+        save.join();
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        ASSERT_EQ(results[i].outcome, ChildProcessResult::Outcome::Exited) << results[i].error;
+        EXPECT_EQ(results[i].exitCode, 0) << results[i].standardError;
+        EXPECT_TRUE(fs->FileExists(copies[i] + ".out.scx")) << copies[i];
+    }
 }
 
 } // namespace

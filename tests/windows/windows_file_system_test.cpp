@@ -9,7 +9,10 @@
 #include "platform/windows_api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 namespace tessary {
 namespace {
@@ -221,6 +224,36 @@ TEST_F(WindowsFileSystemTest, OneFileIsKnownByEveryNameOfIt) {
     EXPECT_TRUE(fs_.SameFile(path, linked));
     EXPECT_FALSE(fs_.SameFile(path, File("copy.scx")));
     EXPECT_FALSE(fs_.SameFile(path, File("missing.png")));
+}
+
+// Saves into one folder take turns, whatever the spelling of the folder's path; saves into
+// other folders do not wait.
+TEST_F(WindowsFileSystemTest, SavesIntoOneFolderTakeTurns) {
+    std::unique_ptr<FileHold> first;
+    ASSERT_TRUE(fs_.LockFolder(folder_, first).ok());
+    ASSERT_NE(first, nullptr);
+
+    const std::string other = JoinPath(test::Utf8Path(dir_.path()), "other");
+    ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(other).c_str(), nullptr));
+    std::atomic<bool> otherLocked{false}, sameLocked{false};
+    std::thread elsewhere([&] {
+        std::unique_ptr<FileHold> hold;
+        otherLocked = fs_.LockFolder(other, hold).ok() && hold != nullptr;
+    });
+    elsewhere.join();
+    EXPECT_TRUE(otherLocked);
+
+    // The same folder by another spelling: a trailing ".".
+    std::thread same([&] {
+        std::unique_ptr<FileHold> hold;
+        const bool locked = fs_.LockFolder(JoinPath(folder_, "."), hold).ok() && hold != nullptr;
+        sameLocked = locked;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(sameLocked) << "the second save did not wait for the first";
+    first.reset();
+    same.join();
+    EXPECT_TRUE(sameLocked);
 }
 
 } // namespace
