@@ -4,6 +4,11 @@
 #include <csignal>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace tessary {
 
@@ -25,6 +30,16 @@ void ReapChild(pid_t pid) {
 void KillAndReap(pid_t pid) {
     ::kill(pid, SIGKILL);
     ReapChild(pid);
+}
+
+bool EndWithParent(pid_t parent) {
+#if defined(__linux__)
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return ::getppid() == parent;
+#else
+    (void)parent;
+    return true;
+#endif
 }
 
 } // namespace tessary

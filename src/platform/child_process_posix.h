@@ -49,6 +49,11 @@ void ReapChild(pid_t pid);
 // Ends a child this process started and waits for it.
 void KillAndReap(pid_t pid);
 
+// In a child just forked from `parent`: asks to be killed once the thread that forked it ends
+// (Linux), so that the child never runs on unwatched. False when the parent is gone already: it
+// died before the request took effect, and the child is to end at once.
+bool EndWithParent(pid_t parent);
+
 // Milliseconds from now to the deadline, 0 once it has passed.
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
 

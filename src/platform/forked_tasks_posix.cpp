@@ -1,5 +1,7 @@
 #include "platform/forked_tasks.h"
 
+#include "platform/child_process_posix.h"
+
 #include <cerrno>
 #include <csignal>
 #include <exception>
@@ -8,24 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
-
 namespace tessary {
 namespace {
 
 [[noreturn]] void RunForkedTask(const std::function<int(int)>& task, int index, pid_t parent) {
-#if defined(__linux__)
-    // A task must not run on once whoever waits for it is gone (killed at a time-out); a parent
-    // that died before the signal was asked for shows as another parent.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) {
+    // A task must not run on once whoever waits for it is gone (killed at a time-out).
+    if (!EndWithParent(parent)) {
         ::_exit(127);
     }
-#else
-    (void)parent;
-#endif
     int result = 126;
     try {
         const int value = task(index);

@@ -14,10 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
-
 namespace tessary::helper_server {
 
 namespace {
@@ -86,16 +82,10 @@ void Send(int socket, const OperationEnd& end) {
 
 // The operation's process: its streams in place, nothing else of the server kept.
 [[noreturn]] void RunOperation(const Request& request, Operation operation, pid_t server) {
-#if defined(__linux__)
-    // When the server is killed, the operation must not run on unwatched; a server that died
-    // before the signal was asked for is seen as another parent.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != server) {
+    // When the server is killed, the operation must not run on unwatched.
+    if (!EndWithParent(server)) {
         ::_exit(127);
     }
-#else
-    (void)server;
-#endif
     const int input = ::open("/dev/null", O_RDONLY);
     const bool placed =
         input >= 0 && ::dup2(input, 0) == 0 && ::dup2(request.descriptors[1], 1) == 1 &&
