@@ -39,12 +39,15 @@ wine_ctest() {
     ctest --output-on-failure --parallel "$jobs" --repeat until-pass:2
 }
 
+# The optimisation of the Linux build, without its debug information: the packages are stripped
+# of it anyway, and it made a third of the compilers' time.
 configure() {
     dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
         -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
         -DTESSARY_STORMLIB_SOURCE_DIR="$stormlib" \
         -DTESSARY_GTEST_SOURCE_DIR=/usr/src/googletest \

@@ -14,7 +14,7 @@ upstream=$(echo "$version" | sed 's/+.*//; s/-.*//')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tessary-build"
 # The recipe's number changes with the configuration below, so that a cache built by an older
 # recipe is not taken for this one.
-recipe=2
+recipe=3
 prefix="$cache/qt-$upstream-mingw64-r$recipe"
 
 if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$prefix/.complete" ]; then
@@ -52,13 +52,35 @@ mkdir -p "$work"
 (cd "$work" && apt-get source "qt6-base=$version")
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
+# Some parts of the module are built whatever the features say: the minimal platform plugin,
+# the device discovery and frame-buffer libraries of the Linux embedded plugins, and the OpenGL
+# widgets. Tessary ships none of them, so their lines are taken out of the source's build files.
+leave_out() {
+    file="$source_dir/$1"
+    pattern="^[[:space:]]*add_subdirectory($2)[[:space:]]*\$"
+    if ! grep -q "$pattern" "$file"; then
+        echo "Qt's $1 no longer builds $2 where this script expects it" >&2
+        exit 1
+    fi
+    sed -i "/$pattern/d" "$file"
+}
+leave_out src/CMakeLists.txt openglwidgets
+leave_out src/plugins/platforms/CMakeLists.txt minimal
+leave_out src/platformsupport/CMakeLists.txt devicediscovery
+leave_out src/platformsupport/CMakeLists.txt fbconvenience
+
 jobs=$(nproc 2>/dev/null || echo 2)
 started=$(date +%s)
 # OpenGL stays on: the Windows platform plugin does not build without it. What Tessary does
 # not use (networking, SQL, D-Bus, printing, examples, tests) is left out to keep the build short,
 # and so are the plugins it never ships: the Direct2D platform plugin (a tenth of the build on
 # its own) and the JPEG, GIF and ICO image formats (its pictures and icons are PNG, which Qt's
-# GUI library reads and writes itself). The DirectWrite 3 font database goes with Direct2D: Qt
+# GUI library reads and writes itself). So are the widgets and the GUI classes it never shows or
+# uses (graphics view and effects, style sheets, calendars, date and time edits, dials, LCD
+# numbers, font boxes, shortcut edits, colour and font dialogs, wizards, column views, data
+# mappers, undo stacks, splash screens, tool boxes, error messages, syntax highlighting, text
+# browsers, command link buttons, Markdown, PDF and animated pictures): together about a
+# fifteenth of the build. The DirectWrite 3 font database goes with Direct2D: Qt
 # builds it only with Direct2D, and the Windows platform plugin then fails to link. The plugin's
 # default font database, the one Tessary uses, is not that one.
 # Tablet input needs a header (wintab.h) that Debian's source of Qt leaves out.
@@ -78,6 +100,16 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_style_stylesheet=OFF \
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF \
+    -DFEATURE_lcdnumber=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_keysequenceedit=OFF \
+    -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF \
+    -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_undoview=OFF \
+    -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF \
+    -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF -DFEATURE_errormessage=OFF \
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF -DFEATURE_commandlinkbutton=OFF \
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_pdf=OFF \
+    -DFEATURE_movie=OFF \
     -DFEATURE_opengl=ON
 cmake --build "$work/build" --parallel "$jobs"
 cmake --install "$work/build"

@@ -23,3 +23,6 @@ add_test(NAME crash.mutated_archives
         --count ${TESSARY_CRASH_MUTATIONS})
 set_tests_properties(crash.kill_during_save crash.mutated_archives PROPERTIES
     LABELS crash SKIP_RETURN_CODE 77 TIMEOUT 1800)
+# The kill test spends most of its time waiting for the moment to kill; started first, its
+# waiting overlaps the other tests instead of ending a run alone.
+set_tests_properties(crash.kill_during_save PROPERTIES COST 50)
