@@ -6,7 +6,11 @@
 namespace tessary {
 
 std::string AboutCaption() {
-    return std::string("About ") + version::kProductName + "...";
+    // Built a piece at a time: GCC 12 warns falsely (-Warray-bounds) on the one expression.
+    std::string caption = "About ";
+    caption += version::kProductName;
+    caption += "...";
+    return caption;
 }
 
 std::string AppNameText() {

@@ -117,8 +117,11 @@ TEST_F(StartupPath, AFolderWithADriveChangesTheDriveFirst) {
 }
 
 TEST_F(StartupPath, TheMapsFolderIsJoinedWithOneSeparator) {
-    EXPECT_EQ(FindGameMapsFolder(store, env, fileSystem).folder,
-              std::string("C:\\Starcraft") + kPathSeparator + "maps");
+    // Built a piece at a time: GCC 12 warns falsely (-Warray-bounds) on the one expression.
+    std::string defaultFolder = "C:\\Starcraft";
+    defaultFolder += kPathSeparator;
+    defaultFolder += "maps";
+    EXPECT_EQ(FindGameMapsFolder(store, env, fileSystem).folder, defaultFolder);
     StoreInstallPath(install + kPathSeparator);
     EXPECT_EQ(FindGameMapsFolder(store, env, fileSystem).folder, install + kPathSeparator + "maps");
     (void)ApplyStartupPath(store, env, fileSystem);
