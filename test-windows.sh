@@ -40,7 +40,7 @@ wine_ctest() {
 }
 
 # The optimisation of the Linux build, without its debug information: the packages are stripped
-# of it anyway, and it made a third of the compilers' time.
+# of it anyway, and it made a fifth of the builds' time (a third of some files' compile).
 configure() {
     dir=$1
     shift
