@@ -167,17 +167,6 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
     }
 }
 
-void List(const std::string& archive) {
-    auto entries = MpqArchive::OpenForListing(archive).List({kScenarioEntry});
-    for (const auto& e : entries) {
-        char numbers[80];
-        std::snprintf(numbers, sizeof numbers, "%u\t%u\t0x%08X\t0x%04X\t",
-                      static_cast<unsigned>(e.size), static_cast<unsigned>(e.compressedSize),
-                      static_cast<unsigned>(e.flags), static_cast<unsigned>(e.locale));
-        Write(numbers + e.name + "\n");
-    }
-}
-
 void StorageLoad(const std::string& gameFolder, const std::string& handOver,
                  const std::vector<std::string>& references) {
     std::optional<EntryHandOverWriter> memory;
@@ -201,8 +190,6 @@ int Run(const std::vector<std::string>& args) {
         LoadMany(args[1], args[2], largest, std::vector<std::string>(args.begin() + 4, args.end()));
     } else if (is(kAddCommand, 3)) {
         Add(args[1], args[2], args[3]);
-    } else if (is(kListCommand, 1)) {
-        List(args[1]);
     } else if (is(kStorageListCommand, 1)) {
         Write(ListStorage(args[1]));
     } else if (args.size() >= 4 && args.size() <= 3 + kMaxLoadManyEntries &&
@@ -211,7 +198,7 @@ int Run(const std::vector<std::string>& args) {
     } else {
         std::fputs("Usage: tessary-archive-helper ping | load ARCHIVE ENTRY HANDOVER | load-many "
                    "ARCHIVE HANDOVER LARGEST ENTRY... | "
-                   "add ARCHIVE DISKFILE ENTRY | list ARCHIVE | storage-list GAMEFOLDER | "
+                   "add ARCHIVE DISKFILE ENTRY | storage-list GAMEFOLDER | "
                    "storage-load GAMEFOLDER HANDOVER REFERENCE...\n",
                    stderr);
         return kExitUsage;

@@ -124,10 +124,6 @@ MpqArchive MpqArchive::OpenForReading(const std::string& path) {
     return MpqArchive(OpenReadOnly(path, MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES), false);
 }
 
-MpqArchive MpqArchive::OpenForListing(const std::string& path) {
-    return MpqArchive(OpenReadOnly(path, 0), false);
-}
-
 MpqArchive MpqArchive::OpenForWriting(const std::string& path) {
     HANDLE handle = nullptr;
     // The library opens an archive read-only when it is told to force the first format, so the
@@ -300,32 +296,6 @@ void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) 
                         MPQ_COMPRESSION_NEXT_SAME)) {
         Fail("Cannot store the entry " + Quoted(name));
     }
-}
-
-std::vector<EntryInfo> MpqArchive::List(const std::vector<std::string>& knownNames) {
-    for (const auto& name : knownNames) {
-        OpenByName(name);
-    }
-    std::vector<EntryInfo> entries;
-    SFILE_FIND_DATA found{};
-    HANDLE search = SFileFindFirstFile(handle_, "*", &found, nullptr);
-    if (search == nullptr) {
-        if (GetLastError() == ERROR_NO_MORE_FILES) {
-            return entries;
-        }
-        Fail("Cannot list the archive's entries");
-    }
-    do {
-        entries.push_back({found.cFileName, found.dwFileSize, found.dwCompSize, found.dwFileFlags,
-                           found.lcLocale});
-    } while (SFileFindNextFile(search, &found));
-    const DWORD ended = GetLastError();
-    SFileFindClose(search);
-    if (ended != ERROR_NO_MORE_FILES) {
-        SetLastError(ended);
-        Fail("Cannot list the archive's entries");
-    }
-    return entries;
 }
 
 void MpqArchive::Close() {

@@ -15,14 +15,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct EntryInfo {
-    std::string name;
-    std::uint32_t size = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t flags = 0;
-    std::uint32_t locale = 0;
-};
-
 // One open MPQ archive. Every method throws ArchiveFailure when the archive library reports a
 // failure; nothing is ever reported as success that the library did not confirm.
 class MpqArchive {
@@ -30,8 +22,6 @@ public:
     // Entries are then found by name only: the archive's list of names and its attributes
     // (checksums and times nothing here reads) are left unread.
     static MpqArchive OpenForReading(const std::string& path);
-    // The same with the list of names read, for walking the entries.
-    static MpqArchive OpenForListing(const std::string& path);
     static MpqArchive OpenForWriting(const std::string& path);
     // A new archive of format version 0 with room for at least 1024 entries.
     static MpqArchive Create(const std::string& path);
@@ -61,9 +51,6 @@ public:
                         std::uint64_t largest = UINT64_MAX);
     // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
     void AddEntry(const std::string& diskFile, const std::string& name);
-    // Every entry; `knownNames` are opened by name first so that entries the list file does not
-    // name still appear under their real names.
-    std::vector<EntryInfo> List(const std::vector<std::string>& knownNames);
     // Writes every change to the file and closes it.
     void Close();
     // Closes the archive whatever it holds now: only for a new archive that is removed next,

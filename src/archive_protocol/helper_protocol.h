@@ -24,10 +24,6 @@
 //       stores the disk file's bytes as the entry (PKWARE implode), replacing an earlier entry of
 //       that name and keeping every other entry; makes a new archive when no file is at ARCHIVE.
 //       Prints nothing.
-//   tessary-archive-helper list ARCHIVE
-//       one line per entry: size, compressed size, flags (0x followed by 8 hex digits) and the
-//       name, separated by tabs. The scenario entry is named even when the list file omits it;
-//       entries whose names the archive does not know appear under the library's stand-in names.
 //   tessary-archive-helper storage-list GAMEFOLDER
 //       reads the newer edition's local storage in GAMEFOLDER (read only): a line
 //       "build", tab, product, tab, version, then for each tileset file it holds a line "file",
@@ -52,7 +48,6 @@ inline constexpr const char* kLoadCommand = "load";
 inline constexpr const char* kLoadManyCommand = "load-many";
 inline constexpr std::size_t kMaxLoadManyEntries = 16;
 inline constexpr const char* kAddCommand = "add";
-inline constexpr const char* kListCommand = "list";
 inline constexpr const char* kStorageListCommand = "storage-list";
 inline constexpr const char* kStorageLoadCommand = "storage-load";
 

@@ -8,6 +8,7 @@
 #include "kit/temp_dir.h"
 #include "platform/process/archive_control_process.h"
 #include "platform/system_services.h"
+#include "support/archive_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,10 @@ protected:
     using Stored = std::tuple<std::string, std::uint32_t, std::uint32_t, std::uint32_t,
                               std::uint32_t, std::string>;
     std::vector<Stored> OtherEntries(const std::string& archive) {
-        std::vector<ArchiveEntryInfo> entries;
-        EXPECT_TRUE(mpq.ListEntries(archive, entries)) << archive;
+        std::vector<test::ArchiveEntryInfo> entries;
+        EXPECT_TRUE(test::ListArchiveEntries(archive, entries)) << archive;
         std::vector<Stored> stored;
-        for (const ArchiveEntryInfo& e : entries) {
+        for (const test::ArchiveEntryInfo& e : entries) {
             if (e.name == kScenarioEntry) {
                 continue;
             }

@@ -284,25 +284,6 @@ TEST_F(ReadIfPresentTest, HelperInheritsOnlyItsStandardStreamsAndTheMemory) {
     }
 }
 
-TEST_F(FakeHelperTest, ListEntriesParsesTheListing) {
-    StandInControl control(
-        Script("printf '23\\t31\\t0x80030200\\t0x0000\\t(listfile)\\n5\\t4\\t0x80000100\\t0x0409\\t"
-               "a b\\tc\\n'"));
-    std::vector<ArchiveEntryInfo> entries;
-    ASSERT_TRUE(control.ListEntries("m", entries).ok());
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].name, "(listfile)");
-    EXPECT_EQ(entries[0].size, 23u);
-    EXPECT_EQ(entries[0].compressedSize, 31u);
-    EXPECT_EQ(entries[0].flags, 0x80030200u);
-    EXPECT_EQ(entries[0].locale, 0u);
-    EXPECT_EQ(entries[1].name, "a b\tc");
-    EXPECT_EQ(entries[1].locale, 0x409u);
-
-    StandInControl broken(Script("printf '23\\tlots\\t0x1\\t0x0\\tname\\n'"));
-    EXPECT_FALSE(broken.ListEntries("m", entries).ok());
-}
-
 TEST(ArchiveHelperPathTest, LiesInTheApplicationFolder) {
     EXPECT_EQ(ProcessArchiveControl::ArchiveHelperPath("/opt/tessary"),
               "/opt/tessary/tessary-archive-helper");

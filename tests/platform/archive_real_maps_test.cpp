@@ -3,6 +3,7 @@
 #include "kit/real_maps_required.h"
 #include "kit/temp_dir.h"
 #include "platform/process/archive_control_process.h"
+#include "support/archive_entries.h"
 #include "support/environment_variable.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +79,9 @@ protected:
         return bytes;
     }
 
-    std::vector<ArchiveEntryInfo> Entries(const std::string& archive) {
-        std::vector<ArchiveEntryInfo> entries;
-        const Status status = control_.ListEntries(archive, entries);
+    std::vector<test::ArchiveEntryInfo> Entries(const std::string& archive) {
+        std::vector<test::ArchiveEntryInfo> entries;
+        const Status status = test::ListArchiveEntries(archive, entries);
         EXPECT_TRUE(status.ok()) << status.reason();
         return entries;
     }
@@ -99,7 +100,7 @@ protected:
         return contents;
     }
 
-    const ArchiveEntryInfo* Scenario(const std::vector<ArchiveEntryInfo>& entries) {
+    const test::ArchiveEntryInfo* Scenario(const std::vector<test::ArchiveEntryInfo>& entries) {
         for (const auto& e : entries) {
             if (e.name == kScenarioEntry) {
                 return &e;
@@ -137,7 +138,7 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
         EXPECT_EQ(OtherContents(archive), others);
         const auto entries = Entries(archive);
-        const ArchiveEntryInfo* scenario = Scenario(entries);
+        const test::ArchiveEntryInfo* scenario = Scenario(entries);
         ASSERT_NE(scenario, nullptr);
         EXPECT_EQ(scenario->flags & (ImplodeFlag | CompressFlag), ImplodeFlag);
         EXPECT_EQ(scenario->size, chunk.size());
@@ -178,7 +179,7 @@ TEST_F(ArchiveRealMapsTest, NewArchiveWhereNoFileIs) {
 
     EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
     const auto entries = Entries(archive);
-    const ArchiveEntryInfo* scenario = Scenario(entries);
+    const test::ArchiveEntryInfo* scenario = Scenario(entries);
     ASSERT_NE(scenario, nullptr);
     EXPECT_EQ(scenario->flags & (ImplodeFlag | CompressFlag), ImplodeFlag);
     const std::string header = test::ReadFileBytes(archive).substr(0, 32);

@@ -4,6 +4,7 @@
 #include "platform/process/archive_control_process.h"
 #include "platform/system_services.h"
 #include "scenario/mpq_header.h"
+#include "support/archive_entries.h"
 #include "terrain_view/map_terrain.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@ protected:
     // The entries other than the scenario data and the archive's own bookkeeping, by size:
     // entries the list file does not name get names from their slot, which a save may move.
     std::multiset<std::uint32_t> OtherEntries(const std::string& archive) {
-        std::vector<ArchiveEntryInfo> entries;
-        EXPECT_TRUE(mpq.ListEntries(archive, entries)) << archive;
+        std::vector<test::ArchiveEntryInfo> entries;
+        EXPECT_TRUE(test::ListArchiveEntries(archive, entries)) << archive;
         std::multiset<std::uint32_t> sizes;
         for (const auto& e : entries) {
             if (e.name != kScenarioEntry && e.name != "(listfile)" && e.name != "(attributes)") {
@@ -84,8 +85,8 @@ TEST_P(RealMapsTest, RoundTripsThroughBothKinds) {
     ASSERT_TRUE(mpq.ArchiveReadFileIfPresent(copy, kScenarioEntry, has, reread));
     ASSERT_TRUE(has);
     EXPECT_EQ(reread, entry);
-    std::vector<ArchiveEntryInfo> entries;
-    ASSERT_TRUE(mpq.ListEntries(copy, entries));
+    std::vector<test::ArchiveEntryInfo> entries;
+    ASSERT_TRUE(test::ListArchiveEntries(copy, entries));
     for (const auto& e : entries) {
         if (e.name == kScenarioEntry) {
             EXPECT_NE(e.flags & 0x100u, 0u) << "the scenario entry is imploded";

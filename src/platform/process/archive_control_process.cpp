@@ -42,33 +42,9 @@ std::string FirstLine(const std::string& text) {
 }
 
 bool ParseNumber(std::string_view text, int base, std::uint32_t& value) {
-    if (base == 16) {
-        if (text.size() < 3 || text.substr(0, 2) != "0x") {
-            return false;
-        }
-        text.remove_prefix(2);
-    }
     const auto end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, base);
     return error == std::errc() && stop == end;
-}
-
-// One line of the helper's list: size, compressed size, flags, locale and name, separated by
-// tabs.
-bool ParseEntryLine(std::string_view line, ArchiveEntryInfo& entry) {
-    std::string_view fields[4];
-    for (auto& field : fields) {
-        const auto tab = line.find('\t');
-        if (tab == std::string_view::npos) {
-            return false;
-        }
-        field = line.substr(0, tab);
-        line.remove_prefix(tab + 1);
-    }
-    entry.name = std::string(line);
-    return ParseNumber(fields[0], 10, entry.size) &&
-           ParseNumber(fields[1], 10, entry.compressedSize) &&
-           ParseNumber(fields[2], 16, entry.flags) && ParseNumber(fields[3], 16, entry.locale);
 }
 
 // The archive library reads a leading "map:", "file://", "flat-file:" and the like as the way to
@@ -443,30 +419,6 @@ Status ProcessArchiveControl::LoadFromGameStorage(const std::string& gameFolder,
         at += *size;
     }
     files = std::move(result);
-    return Status::Ok();
-}
-
-Status ProcessArchiveControl::ListEntries(const std::string& archive,
-                                          std::vector<ArchiveEntryInfo>& entries) {
-    std::string listing;
-    if (Status status = Run({helper::kListCommand, PlainFileName(archive)}, listing); !status) {
-        return status;
-    }
-    std::vector<ArchiveEntryInfo> parsed;
-    std::string_view rest = listing;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        if (end == std::string_view::npos) {
-            return NotUnderstood();
-        }
-        ArchiveEntryInfo entry;
-        if (!ParseEntryLine(rest.substr(0, end), entry)) {
-            return NotUnderstood();
-        }
-        parsed.push_back(std::move(entry));
-        rest.remove_prefix(end + 1);
-    }
-    entries = std::move(parsed);
     return Status::Ok();
 }
 

@@ -13,14 +13,6 @@
 
 namespace tessary {
 
-struct ArchiveEntryInfo {
-    std::string name;
-    std::uint32_t size = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t flags = 0;  // the archive format's entry flags (0x100: PKWARE implode)
-    std::uint32_t locale = 0; // the language the entry is stored under (0: neutral)
-};
-
 // The archive control. Each operation runs in a helper process of its own that has touched no
 // other archive, so a damaged or hostile archive can end only that process: a helper that
 // crashes, hangs, cannot be started or reports a failure gives a failed Status here, never an
@@ -68,9 +60,6 @@ public:
     // on a copy and replace the original only after reading the entry back.
     Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
                           const std::string& entry) override;
-
-    // Every entry of the archive, the scenario entry under its name even when unlisted.
-    Status ListEntries(const std::string& archive, std::vector<ArchiveEntryInfo>& entries);
 
     // The storage is read by the helper's storage-list and storage-load, each one run.
     Status ListGameStorage(const std::string& gameFolder, GameStorageListing& listing) override;
