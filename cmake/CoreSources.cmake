@@ -25,7 +25,6 @@ set(TESSARY_GAME_STORAGE_SOURCES
     ${TESSARY_SRC_DIR}/game_storage/tileset_files.cpp)
 
 set(TESSARY_SCENARIO_SOURCES
-    ${TESSARY_SRC_DIR}/scenario/byte_codec.cpp
     ${TESSARY_SRC_DIR}/scenario/mpq_header.cpp
     ${TESSARY_SRC_DIR}/scenario/name_ending.cpp
     ${TESSARY_SRC_DIR}/scenario/scenario_io.cpp

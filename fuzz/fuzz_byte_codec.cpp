@@ -1,7 +1,6 @@
-// The byte codecs with any arguments: the little-endian integers agree with a reference built
-// from shifts and give the number back, and the filler repeats its pattern exactly.
+// The byte codec with any arguments: the little-endian integers agree with a reference built
+// from shifts and give the number back.
 #include "fuzz_check.h"
-#include "scenario/byte_codec.h"
 #include "scenario/little_endian.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -12,9 +11,6 @@
 namespace {
 
 namespace le = tessary::little_endian;
-
-// Bounds that keep one run small; the filler itself takes any 32-bit length.
-constexpr std::int32_t kMaxOutput = 1 << 16;
 
 // The reference: bytes at `offset` of `text`, low byte first, bytes past the end as zero.
 std::uint64_t Reference(const std::string& text, std::size_t offset, std::size_t width) {
@@ -42,28 +38,10 @@ void CheckIntegers(FuzzedDataProvider& in) {
     FUZZ_CHECK(le::Bytes16(static_cast<std::uint16_t>(number)) == bytes.substr(0, 2));
 }
 
-void CheckRepeatFill(FuzzedDataProvider& in) {
-    const std::string pattern = in.ConsumeRandomLengthString(16);
-    const auto length = in.ConsumeIntegralInRange<std::int32_t>(-kMaxOutput, kMaxOutput);
-    const std::string filled = tessary::RepeatFill(length, pattern);
-    if (length <= 0 || pattern.empty()) {
-        FUZZ_CHECK(filled.empty());
-        return;
-    }
-    FUZZ_CHECK(filled.size() == static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        FUZZ_CHECK(filled[i] == pattern[i % pattern.size()]);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool()) {
-        CheckIntegers(in);
-    } else {
-        CheckRepeatFill(in);
-    }
+    CheckIntegers(in);
     return 0;
 }

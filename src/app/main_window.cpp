@@ -299,16 +299,6 @@ MapWindow* MainWindow::ActiveMap() const {
     return sub ? qobject_cast<MapWindow*>(sub->widget()) : nullptr;
 }
 
-std::vector<MapWindow*> MainWindow::Maps() const {
-    std::vector<MapWindow*> maps;
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
-        if (auto* map = qobject_cast<MapWindow*>(sub->widget())) {
-            maps.push_back(map);
-        }
-    }
-    return maps;
-}
-
 MapWindow* MainWindow::OpenFile(const std::string& path) {
     std::unique_ptr<MapWindow> map;
     Status status;

@@ -380,22 +380,6 @@ TerrainOverlays PreviewWindow::Overlays() const {
     return overlays;
 }
 
-void PreviewWindow::SetMarkers(const MarkerLayers& layers) {
-    const std::array<bool, 5> on{layers.starts, layers.resources, layers.units, layers.sprites,
-                                 layers.locations};
-    for (std::size_t i = 0; i < on.size(); ++i) {
-        markerBoxes_[i]->setChecked(on[i]);
-    }
-    Refresh();
-}
-
-void PreviewWindow::SetOverlays(const TerrainOverlays& overlays) {
-    overlayBoxes_[0]->setChecked(overlays.walkable);
-    overlayBoxes_[1]->setChecked(overlays.buildable);
-    overlayBoxes_[2]->setChecked(overlays.highGround);
-    Refresh();
-}
-
 QString PreviewWindow::TerrainLine() const {
     return terrainLine_->text();
 }
@@ -421,10 +405,6 @@ void PreviewWindow::ShowPoint(TerrainLayer layer, int x, int y) {
     readout_->setText(text.empty() ? QString()
                                    : QString::fromUtf8(LayerTitle(layer)) + QStringLiteral(": ") +
                                          QString::fromStdString(text));
-}
-
-QString PreviewWindow::Readout() const {
-    return readout_->text();
 }
 
 QImage PreviewWindow::ShownImage() const {

@@ -48,8 +48,6 @@ public:
     const TerrainPictures& Pictures() const { return pictures_; }
     // The pictures with their titles, as shown.
     QImage ShownImage() const;
-    // What the read-out line says.
-    QString Readout() const;
     // The line that says how the tiles are drawn (and how to find the game data).
     QString TerrainLine() const;
     // Whether the tiles are drawn from the game data.
@@ -58,8 +56,6 @@ public:
     // The markers and overlays drawn over the tiles, as their boxes set them.
     MarkerLayers Markers() const;
     TerrainOverlays Overlays() const;
-    void SetMarkers(const MarkerLayers& layers);
-    void SetOverlays(const TerrainOverlays& overlays);
 
     // Draws the pictures again from the map window's boxes and sections, at once.
     void Refresh();

@@ -108,13 +108,6 @@ BatchRunner::Outcome BatchRunner::TakeLocked(std::size_t item) {
     return Outcome::Done;
 }
 
-bool BatchRunner::WaitFor(std::size_t item) {
-    std::unique_lock<std::mutex> held(lock_);
-    RunHereUntilLocked(held, item);
-    changed_.wait(held, [this, item] { return SettledLocked(item); });
-    return TakeLocked(item) == Outcome::Done;
-}
-
 BatchRunner::Outcome BatchRunner::WaitFor(std::size_t item, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> held(lock_);
     RunHereUntilLocked(held, item);
@@ -138,11 +131,6 @@ void BatchRunner::Cancel() {
         cancelled_ = true;
     }
     changed_.notify_all();
-}
-
-bool BatchRunner::Cancelled() const {
-    const std::lock_guard<std::mutex> held(lock_);
-    return cancelled_;
 }
 
 std::size_t BatchRunner::DoneCount() const {

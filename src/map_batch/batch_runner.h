@@ -51,10 +51,9 @@ public:
 
     std::size_t Jobs() const { return threads_.size(); }
 
-    // Waits until the item is done; false when it never ran (the batch was cancelled first).
-    // A task that threw has its exception thrown here, on the caller's thread.
-    bool WaitFor(std::size_t item);
-    // The same for at most `timeout`, so that the caller can show its progress meanwhile.
+    // Waits at most `timeout` for the item, so that the caller can show its progress meanwhile:
+    // Done, NeverRan (the batch was cancelled first) or NotYet. A task that threw has its
+    // exception thrown here, on the caller's thread.
     enum class Outcome { Done, NeverRan, NotYet };
     Outcome WaitFor(std::size_t item, std::chrono::milliseconds timeout);
     // The items before `end` need no room any more: the look-ahead counts from `end`.
@@ -66,7 +65,6 @@ public:
     bool RunOneHere();
 
     void Cancel();
-    bool Cancelled() const;
     std::size_t DoneCount() const;
     // True once every item is done or, after Cancel, every started task has ended.
     bool Finished() const;

@@ -1,9 +1,7 @@
 #include "map_resize/resize_form.h"
 
 #include "map_resize/resize_text.h"
-#include "terrain_view/isom_picture.h"
 #include "terrain_view/picture_scale.h"
-#include "terrain_view/tile_picture.h"
 
 #include <algorithm>
 
@@ -11,10 +9,8 @@ namespace tessary {
 
 namespace {
 
-constexpr int kGap = 16;
 constexpr Rgba kOutline{255, 255, 255, 255};
 constexpr Rgba kOutlineShadow{0, 0, 0, 255};
-constexpr Rgba kGround{255, 255, 255, 255};
 
 // A side as typed: 1 to 256, digits only.
 bool SideValue(const std::string& text, std::uint32_t& value) {
@@ -24,12 +20,6 @@ bool SideValue(const std::string& text, std::uint32_t& value) {
     }
     value = static_cast<std::uint32_t>(std::stoul(text));
     return value >= 1 && value <= kMaxMapSide;
-}
-
-void Paste(RgbaImage& onto, const RgbaImage& picture, int left) {
-    for (int y = 0; y < picture.Height() && y < onto.Height(); ++y) {
-        std::copy(picture.Row(y), picture.Row(y) + picture.Width(), onto.Row(y) + left);
-    }
 }
 
 } // namespace
@@ -101,32 +91,6 @@ ResizeFormResult JudgeResizeForm(const SectionList& sects, const MapSize& from,
 int ResizePictureScale(const MapSize& size, int side) {
     const int longest = static_cast<int>(std::max({size.width, size.height, 1u}));
     return ClampPixelsPerTile(side / longest);
-}
-
-RgbaImage RenderResizeResult(const SectionList& sects, const ResizeFormResult& result,
-                             int pixelsPerTile) {
-    if (!result.ready) {
-        return {};
-    }
-    const int scale = ClampPixelsPerTile(pixelsPerTile);
-    const MapResizeReport& report = result.planned.report;
-    const MapSize& to = report.to;
-    const std::string* tiles = PlannedSection(sects, result.planned, "MTXM");
-    const std::string* isom = PlannedSection(sects, result.planned, "ISOM");
-    RgbaImage tilePicture = RenderTiles(tiles ? *tiles : std::string(), to.width, to.height, scale);
-    RgbaImage isomPicture = isom ? RenderIsom(*isom, {to.width, to.height}, scale) : RgbaImage();
-
-    OutlineOldMap(tilePicture, report, scale);
-    OutlineOldMap(isomPicture, report, scale);
-
-    const int width =
-        tilePicture.Width() + (isomPicture.IsEmpty() ? 0 : kGap + isomPicture.Width());
-    RgbaImage both(width, std::max(tilePicture.Height(), isomPicture.Height()), kGround);
-    Paste(both, tilePicture, 0);
-    if (!isomPicture.IsEmpty()) {
-        Paste(both, isomPicture, tilePicture.Width() + kGap);
-    }
-    return both;
 }
 
 } // namespace tessary

@@ -38,11 +38,6 @@ struct ResizeFormResult {
 ResizeFormResult JudgeResizeForm(const SectionList& sects, const MapSize& from,
                                  const ResizeForm& form, const std::string& file);
 
-// The picture of the result: its tiles and its ISOM terrain side by side, each with the outline
-// of where the old map lies. Empty when the form is not ready.
-RgbaImage RenderResizeResult(const SectionList& sects, const ResizeFormResult& result,
-                             int pixelsPerTile);
-
 // The data a planned resize writes for the section called `name`; null when it leaves that
 // section alone.
 const std::string* PlannedSection(const SectionList& sects, const ResizedSections& planned,

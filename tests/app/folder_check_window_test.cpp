@@ -8,6 +8,7 @@
 #include "interfaces/path_text.h"
 #include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
+#include "open_maps.h"
 #include "support/wine.h"
 
 #include <QCheckBox>
@@ -276,7 +277,7 @@ TEST_F(FolderCheckWindowTest, DoubleClickOrEnterOpensMapFilesButNotAFolderThatCo
     // The folder is no map: nothing opens and nothing is said beyond its row's tooltip.
     doubleClick(2);
     EXPECT_TRUE(t.messages.shown.empty());
-    EXPECT_TRUE(window.Maps().empty());
+    EXPECT_TRUE(test::OpenMaps(window).empty());
     EXPECT_TRUE(shown->index(2, Col::Verdict)
                     .data(Qt::ToolTipRole)
                     .toString()
@@ -290,23 +291,23 @@ TEST_F(FolderCheckWindowTest, DoubleClickOrEnterOpensMapFilesButNotAFolderThatCo
     EXPECT_EQ(t.messages.shown[1].text, JoinPath(dir.path().string(), "units.chk") +
                                             " is not a StarCraft scenario: it has no \"DIM \" "
                                             "section.");
-    EXPECT_TRUE(window.Maps().empty());
+    EXPECT_TRUE(test::OpenMaps(window).empty());
 
     doubleClick(0);
-    ASSERT_EQ(window.Maps().size(), 1u);
-    EXPECT_EQ(window.Maps().front()->Caption(), JoinPath(dir.path().string(), "a.chk"));
+    ASSERT_EQ(test::OpenMaps(window).size(), 1u);
+    EXPECT_EQ(test::OpenMaps(window).front()->Caption(), JoinPath(dir.path().string(), "a.chk"));
 
     // Enter on a selected row opens it as a double-click does; on the folder it does nothing,
     // and without a selection it only moves on.
     check->View()->selectRow(2);
     QTest::keyClick(check->View(), Qt::Key_Return);
-    EXPECT_EQ(window.Maps().size(), 1u);
+    EXPECT_EQ(test::OpenMaps(window).size(), 1u);
     check->View()->selectRow(0);
     QTest::keyClick(check->View(), Qt::Key_Enter);
-    EXPECT_EQ(window.Maps().size(), 2u);
+    EXPECT_EQ(test::OpenMaps(window).size(), 2u);
     check->View()->clearSelection();
     QTest::keyClick(check->View(), Qt::Key_Return);
-    EXPECT_EQ(window.Maps().size(), 2u);
+    EXPECT_EQ(test::OpenMaps(window).size(), 2u);
 }
 
 TEST_F(FolderCheckWindowTest, AChosenFolderThatCannotBeListedSaysWhy) {
@@ -352,8 +353,8 @@ TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
         << sub->width() << " of " << room.width();
     EXPECT_EQ(window.ActiveMap(), nullptr); // the check is no map: Save has nothing to save
     emit check->View()->doubleClicked(check->View()->model()->index(0, 0));
-    ASSERT_EQ(window.Maps().size(), 1u);
-    EXPECT_EQ(window.Maps().front()->Caption(), JoinPath(dir.path().string(), "one.chk"));
+    ASSERT_EQ(test::OpenMaps(window).size(), 1u);
+    EXPECT_EQ(test::OpenMaps(window).front()->Caption(), JoinPath(dir.path().string(), "one.chk"));
 }
 
 // Cascade gives the check the size it asks for within the workspace, Tile never less than a

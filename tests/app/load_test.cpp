@@ -3,6 +3,7 @@
 #include "app_fakes.h"
 #include "kit/real_maps_required.h"
 #include "kit/temp_dir.h"
+#include "open_maps.h"
 #include "platform/process/archive_control_process.h"
 
 #include <QCoreApplication>
@@ -66,15 +67,15 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
     std::size_t chunkBytes = 0;
     for (int round = 0; round < 4; ++round) {
         window.OpenFiles(copies);
-        ASSERT_EQ(window.Maps().size(), copies.size()) << "round " << round;
+        ASSERT_EQ(test::OpenMaps(window).size(), copies.size()) << "round " << round;
         chunkBytes = 0;
-        for (MapWindow* map : window.Maps()) {
+        for (MapWindow* map : test::OpenMaps(window)) {
             EXPECT_TRUE(map->SaveMap()) << map->Caption();
             chunkBytes += map->Document().ReadLength();
         }
         window.Area()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(window.Maps().empty());
+        ASSERT_TRUE(test::OpenMaps(window).empty());
         resident.push_back(ResidentKiB());
     }
     EXPECT_TRUE(t.messages.shown.empty());

@@ -5,6 +5,7 @@
 #include "app/number_box.h"
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
+#include "open_maps.h"
 #include "platform/process/archive_control_process.h"
 #include "text/printable_text.h"
 
@@ -83,8 +84,8 @@ TEST_F(MainWindowTest, OpenSaveAndSaveAsAnswerTheirStandardKeys) {
     QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_O));
     ASSERT_EQ(t.fileDialog.shown.size(), 1u);
     EXPECT_FALSE(t.fileDialog.shown[0].save);
-    ASSERT_EQ(window.Maps().size(), 1u);
-    MapWindow* map = window.Maps()[0];
+    ASSERT_EQ(test::OpenMaps(window).size(), 1u);
+    MapWindow* map = test::OpenMaps(window)[0];
 
     auto* width = test::Child<NumberBox>(*map, "newWidthBox");
     width->setFocus();
@@ -127,7 +128,7 @@ TEST_F(MainWindowTest, OpenShowsTheDialogWithItsFlagsAndFilter) {
     EXPECT_EQ(t.fileDialog.shown[0].flags, 0x1006u);
     EXPECT_EQ(t.fileDialog.shown[0].fileName, "last name"); // offers what it last held
     EXPECT_EQ(t.fileDialog.shown[0].filter, kOpenFilter);
-    EXPECT_TRUE(window.Maps().empty()); // cancelled: nothing opened
+    EXPECT_TRUE(test::OpenMaps(window).empty()); // cancelled: nothing opened
 }
 
 TEST_F(MainWindowTest, OpenReadsTheSizeIntoTheBoxes) {
@@ -266,18 +267,18 @@ TEST_F(MainWindowTest, DroppedFilesOpenLikeFileOpen) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &drop);
-    ASSERT_EQ(window.Maps().size(), 2u);
-    EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("a.chk"));
-    EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("b.chk"));
+    ASSERT_EQ(test::OpenMaps(window).size(), 2u);
+    EXPECT_EQ(test::OpenMaps(window)[0]->Caption(), dir.file("a.chk"));
+    EXPECT_EQ(test::OpenMaps(window)[1]->Caption(), dir.file("b.chk"));
     EXPECT_EQ(t.messages.shown.size(), 1u); // the missing one
 }
 
 TEST_F(MainWindowTest, FileArgumentsOpenInOrderPastOneThatIsMissing) {
     window.OpenFiles({WriteMap("first.chk", DimSection(64, 64)), dir.file("missing.scx"),
                       WriteMap("third.chk", DimSection(96, 96))});
-    ASSERT_EQ(window.Maps().size(), 2u);
-    EXPECT_EQ(window.Maps()[0]->Caption(), dir.file("first.chk"));
-    EXPECT_EQ(window.Maps()[1]->Caption(), dir.file("third.chk"));
+    ASSERT_EQ(test::OpenMaps(window).size(), 2u);
+    EXPECT_EQ(test::OpenMaps(window)[0]->Caption(), dir.file("first.chk"));
+    EXPECT_EQ(test::OpenMaps(window)[1]->Caption(), dir.file("third.chk"));
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_NE(t.messages.shown[0].text.find("missing.scx"), std::string::npos);
 }

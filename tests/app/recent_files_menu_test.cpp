@@ -3,6 +3,7 @@
 #include "app/map_window.h"
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
+#include "open_maps.h"
 #include "platform/settings_store/registry_file_store.h"
 #include "scenario/little_endian.h"
 #include "settings/recent_files.h"
@@ -63,8 +64,8 @@ TEST_F(RecentFilesMenuTest, FilesOpenedAreListedAboveExitNewestFirst) {
     next.UseRecentFiles(&store);
     ASSERT_EQ(next.RecentFileItems().size(), 3u);
     next.RecentFileItems()[1]->trigger();
-    ASSERT_EQ(next.Maps().size(), 1u);
-    EXPECT_EQ(next.Maps()[0]->Caption(), a);
+    ASSERT_EQ(test::OpenMaps(next).size(), 1u);
+    EXPECT_EQ(test::OpenMaps(next)[0]->Caption(), a);
     EXPECT_EQ(ReadRecentFiles(store), (std::vector<std::string>{a, b}));
 }
 

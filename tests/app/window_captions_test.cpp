@@ -13,7 +13,6 @@
 #include "map_document/map_messages.h"
 #include "platform/process/archive_control_process.h"
 #include "platform/system_services.h"
-#include "scenario/byte_codec.h"
 
 #include "app_fakes.h"
 #include "cut_captions.h"

@@ -9,6 +9,7 @@
 #include "app_fakes.h"
 #include "interfaces/path_text.h"
 #include "kit/temp_dir.h"
+#include "open_maps.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -79,8 +80,8 @@ TEST_F(WindowMenuTest, CtrlF4AndCtrlWCloseTheActiveMapWindow) {
         test::Child<NumberBox>(*second, "newWidthBox")->setFocus();
         QTest::keySequence(QApplication::focusWidget(), keys);
         Settle();
-        ASSERT_EQ(window.Maps().size(), 1u) << keys.toString().toStdString();
-        EXPECT_EQ(window.Maps()[0], first);
+        ASSERT_EQ(test::OpenMaps(window).size(), 1u) << keys.toString().toStdString();
+        EXPECT_EQ(test::OpenMaps(window)[0], first);
         window.Area()->closeAllSubWindows();
         Settle();
     }

@@ -6,7 +6,6 @@
 #include "kit/temp_dir.h"
 #include "map_document/map_document.h"
 #include "platform/system_services.h"
-#include "scenario/byte_codec.h"
 #include "scenario/little_endian.h"
 #include "support/fake_archive_control.h"
 #include "support/run_cli.h"
@@ -392,8 +391,9 @@ TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections
                               "--border", "5", "--border-flags", "4"}),
               kExitOk)
         << err.str();
-    EXPECT_EQ(ReadFileBytes(resized),
-              Replaced(kResized, RepeatFill(static_cast<std::int32_t>(kIsom.size()), "\x23\x45")));
+    EXPECT_EQ(
+        ReadFileBytes(resized),
+        Replaced(kResized, test::RepeatFill(static_cast<std::int32_t>(kIsom.size()), "\x23\x45")));
     EXPECT_NE(out.str().find("filled"), std::string::npos) << out.str();
     EXPECT_EQ(ReadFileBytes(original), kMap);
 
@@ -402,8 +402,8 @@ TEST_F(EditCommandsTest, RepairFillFillsTheOriginalIsomInTheOtherEditorsSections
     ASSERT_EQ(Run(RunRepair, {original, other, "--fill"}), kExitOk) << err.str();
     EXPECT_EQ(ReadFileBytes(other),
               Section("DIM ", Dim(9, 9)) +
-                  Section("ISOM", RepeatFill(static_cast<std::int32_t>(kIsom.size()),
-                                             std::string("\x10\x00", 2))));
+                  Section("ISOM", test::RepeatFill(static_cast<std::int32_t>(kIsom.size()),
+                                                   std::string("\x10\x00", 2))));
 }
 
 TEST_F(EditCommandsTest, RepairFillRefusesASizeAndAValue) {

@@ -140,6 +140,16 @@ TEST(MapWalkTest, ScenarioNamesByTheirEnding) {
     }
 }
 
+// Waits until the item is settled, however long it takes: true when it ran, false when it
+// never did.
+bool WaitFor(BatchRunner& runner, std::size_t item) {
+    BatchRunner::Outcome outcome = BatchRunner::Outcome::NotYet;
+    while (outcome == BatchRunner::Outcome::NotYet) {
+        outcome = runner.WaitFor(item, std::chrono::hours(1));
+    }
+    return outcome == BatchRunner::Outcome::Done;
+}
+
 TEST(BatchRunnerTest, EveryItemRunsOnceAndOrderedWaitingSeesEachInTurn) {
     for (const std::size_t jobs : {1u, 3u, 16u}) {
         SCOPED_TRACE(jobs);
@@ -161,7 +171,7 @@ TEST(BatchRunnerTest, EveryItemRunsOnceAndOrderedWaitingSeesEachInTurn) {
             4);
         EXPECT_EQ(runner.Jobs(), jobs);
         for (std::size_t item = 0; item < kItems; ++item) {
-            ASSERT_TRUE(runner.WaitFor(item));
+            ASSERT_TRUE(WaitFor(runner, item));
             EXPECT_EQ(results[item], item * 2);
             runner.Release(item + 1);
         }
@@ -211,12 +221,11 @@ TEST(BatchRunnerTest, CancelStopsWhatHasNotStartedAndLetsTheRunningFinish) {
     EXPECT_FALSE(runner.Finished()); // two tasks still run
     release = true;
     runner.Wait();
-    EXPECT_TRUE(runner.Cancelled());
     EXPECT_EQ(started.load(), 2);
     EXPECT_EQ(runner.DoneCount(), 2u);
-    EXPECT_TRUE(runner.WaitFor(0));
-    EXPECT_FALSE(runner.WaitFor(999));
-    EXPECT_FALSE(runner.WaitFor(999));
+    EXPECT_TRUE(WaitFor(runner, 0));
+    EXPECT_FALSE(WaitFor(runner, 999));
+    EXPECT_FALSE(WaitFor(runner, 999));
 }
 
 TEST(BatchRunnerTest, AThrowingTaskThrowsForItsItemOnlyAndTheBatchGoesOn) {
@@ -225,9 +234,9 @@ TEST(BatchRunnerTest, AThrowingTaskThrowsForItsItemOnlyAndTheBatchGoesOn) {
             throw std::runtime_error("item 2 failed");
         }
     });
-    EXPECT_TRUE(runner.WaitFor(1));
-    EXPECT_THROW(runner.WaitFor(2), std::runtime_error);
-    EXPECT_TRUE(runner.WaitFor(4));
+    EXPECT_TRUE(WaitFor(runner, 1));
+    EXPECT_THROW(WaitFor(runner, 2), std::runtime_error);
+    EXPECT_TRUE(WaitFor(runner, 4));
 }
 
 // Thread starters that give the first `given` threads and then fail as a system at its process
@@ -268,9 +277,9 @@ TEST(BatchRunnerTest, WithoutThreadsTheItemsRunWhereTheyAreAwaited) {
         EXPECT_EQ(runner.Jobs(), given);
         for (std::size_t item = 0; item < kItems; ++item) {
             if (item == 3) {
-                EXPECT_THROW(runner.WaitFor(item), std::runtime_error);
+                EXPECT_THROW(WaitFor(runner, item), std::runtime_error);
             } else if (item % 2 == 0) {
-                EXPECT_TRUE(runner.WaitFor(item));
+                EXPECT_TRUE(WaitFor(runner, item));
             } else {
                 EXPECT_EQ(runner.WaitFor(item, 1ms), BatchRunner::Outcome::Done);
             }

@@ -39,4 +39,16 @@ std::string MpqHeaderBytes(std::uint32_t headerSize, std::uint32_t version) {
            little_endian::Bytes32(0) + little_endian::Bytes16(version) + std::string(18, '\0');
 }
 
+std::string RepeatFill(std::int32_t length, const std::string& pattern) {
+    std::string out;
+    if (length <= 0 || pattern.empty()) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = pattern[i % pattern.size()];
+    }
+    return out;
+}
+
 } // namespace tessary::test

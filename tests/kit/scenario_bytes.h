@@ -17,6 +17,9 @@ std::string U16(std::uint32_t value);
 std::string Hex(const std::string& bytes);
 // `length` bytes counting 0, 1, 2, ... (modulo 251), so a misplaced piece shows.
 std::string Numbered(std::size_t length);
+// Exactly `length` bytes of `pattern` repeated; empty for a non-positive length or an empty
+// pattern.
+std::string RepeatFill(std::int32_t length, const std::string& pattern);
 
 // The 32 bytes of an MPQ archive header with the given header size and format version, and
 // every offset and count zero.
