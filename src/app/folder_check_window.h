@@ -36,11 +36,6 @@ public:
     ~FolderCheckWindow() override;
 
     FolderCheckModel& Model() { return model_; }
-    QTableView* View() const { return view_; }
-    QCheckBox* OnlyNeedingRepair() const { return onlyNeedingRepair_; }
-    QPushButton* CancelButton() const { return cancel_; }
-    QProgressBar* Progress() const { return progress_; }
-    QLabel* StatusLabel() const { return status_; }
     // True once every map is checked, or the check was cancelled and its last maps are in.
     bool Finished() const { return finished_; }
 

@@ -48,7 +48,6 @@ public:
     std::vector<QAction*> RecentFileItems() const { return recentItems_; }
 
     MapWindow* ActiveMap() const;
-    QMdiArea* Area() const { return area_; }
 
     // The menus and their commands.
     QMenu* fileMenu = nullptr;

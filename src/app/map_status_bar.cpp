@@ -76,9 +76,4 @@ void ShowFrameStatus(QStatusBar* bar, const QString& text, const QString& detail
     Show(bar, text, detail);
 }
 
-QString MapStatusText(const QStatusBar* bar) {
-    const auto* line = bar->findChild<const QLabel*>(kLabelName, Qt::FindDirectChildrenOnly);
-    return line != nullptr ? line->text() : QString();
-}
-
 } // namespace tessary

@@ -15,7 +15,4 @@ void FollowMapStatus(QStatusBar* bar, MapWindow* map);
 // A line of the frame's own (a failed open), in place of a map's.
 void ShowFrameStatus(QStatusBar* bar, const QString& text, const QString& detail);
 
-// What the status bar says of the maps now (empty before any map has said anything).
-QString MapStatusText(const QStatusBar* bar);
-
 } // namespace tessary

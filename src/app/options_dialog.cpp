@@ -180,16 +180,12 @@ void OptionsDialog::ShowGameDataNote() {
     if (!lookup.chosen && lookup.found) {
         note = "In the game's folder \"" + lookup.folder + "\": " + note;
     }
-    gameDataNoteText_ = FromLocal(PrintableName(note));
+    const QString text = FromLocal(PrintableName(note));
     // Two lines at most; a long folder keeps its start and its end, the whole in the tooltip.
     const QFontMetrics metrics = gameDataNote_->fontMetrics();
     const int room = 2 * gameDataNote_->width() - metrics.averageCharWidth() * 8;
-    gameDataNote_->setText(metrics.elidedText(gameDataNoteText_, Qt::ElideMiddle, room));
-    gameDataNote_->setToolTip(gameDataNoteText_);
-}
-
-QString OptionsDialog::GameDataNote() const {
-    return gameDataNoteText_;
+    gameDataNote_->setText(metrics.elidedText(text, Qt::ElideMiddle, room));
+    gameDataNote_->setToolTip(text);
 }
 
 void OptionsDialog::ChooseGameDataClick() {

@@ -39,8 +39,6 @@ public:
 
     void done(int result) override;
 
-    // What the line under "Game data" says.
-    QString GameDataNote() const;
     // Asks for the game data folder, starting in `current`; empty for Cancel. Tests replace it.
     std::function<QString(QWidget* owner, const QString& current)> askGameDataFolder;
 
@@ -73,7 +71,6 @@ private:
     QLineEdit* gameDataBox_ = nullptr;
     QPushButton* chooseGameDataButton_ = nullptr;
     QLabel* gameDataNote_ = nullptr;
-    QString gameDataNoteText_;
 };
 
 // Shows the Options dialog modally over `parent` (the main window's "&Options...").

@@ -380,10 +380,6 @@ TerrainOverlays PreviewWindow::Overlays() const {
     return overlays;
 }
 
-QString PreviewWindow::TerrainLine() const {
-    return terrainLine_->text();
-}
-
 void PreviewWindow::SetZoom(int pixelsPerTile) {
     zoom_ = pixelsPerTile == 0 ? 0 : ClampPixelsPerTile(pixelsPerTile);
     const int index = zoomBox_->findData(zoom_);

@@ -48,8 +48,6 @@ public:
     const TerrainPictures& Pictures() const { return pictures_; }
     // The pictures with their titles, as shown.
     QImage ShownImage() const;
-    // The line that says how the tiles are drawn (and how to find the game data).
-    QString TerrainLine() const;
     // Whether the tiles are drawn from the game data.
     bool ShowsGameTerrain() const { return gameTerrain_; }
 

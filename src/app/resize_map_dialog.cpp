@@ -115,14 +115,6 @@ void ResizeMapDialog::MakeView() {
                                          layers, kNowSide);
 }
 
-void ResizeMapDialog::SetMarkersShown(bool shown) {
-    markersBox_->setChecked(shown);
-}
-
-QString ResizeMapDialog::TerrainLine() const {
-    return terrainLabel_->text();
-}
-
 void ResizeMapDialog::Build(const IsomEditParams& fill) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

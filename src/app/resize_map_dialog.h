@@ -50,11 +50,7 @@ public:
     const std::array<int, ResizeView::kPictureCount>& PictureLefts() const {
         return view_->Lefts();
     }
-    // The line that says how the tiles are drawn.
-    QString TerrainLine() const;
     bool ShowsGameTerrain() const { return drawsTerrain_; }
-    // Whether the markers are drawn; a click on their box sets it.
-    void SetMarkersShown(bool shown);
 
     // Picks an anchor, as a click on its button does.
     void ChooseAnchor(Anchor anchor);

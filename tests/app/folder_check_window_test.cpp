@@ -8,8 +8,8 @@
 #include "interfaces/path_text.h"
 #include "kit/scenario_bytes.h"
 #include "kit/temp_dir.h"
-#include "open_maps.h"
 #include "support/wine.h"
+#include "window_contents.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -43,6 +43,23 @@ std::string Chunk(int width, int height, std::size_t isomBytes) {
 }
 
 constexpr std::size_t kFitting = (32 + 1) * 8 * 65; // 64 x 64
+
+// The window's controls, by their object names.
+QTableView* View(const FolderCheckWindow& check) {
+    return test::Child<QTableView>(check, "maps");
+}
+QCheckBox* OnlyNeedingRepair(const FolderCheckWindow& check) {
+    return test::Child<QCheckBox>(check, "onlyNeedingRepair");
+}
+QPushButton* CancelButton(const FolderCheckWindow& check) {
+    return test::Child<QPushButton>(check, "cancel");
+}
+QProgressBar* Progress(const FolderCheckWindow& check) {
+    return test::Child<QProgressBar>(check, "progress");
+}
+QLabel* StatusLabel(const FolderCheckWindow& check) {
+    return test::Child<QLabel>(check, "status");
+}
 
 // The toy archives of the fake control, read slowly, as a busy disk would; `inFlight` counts
 // the reads under way in all of them.
@@ -83,7 +100,7 @@ protected:
     }
     std::vector<std::string> Column(const FolderCheckWindow& check, int column) {
         std::vector<std::string> texts;
-        QAbstractItemModel* shown = check.View()->model();
+        QAbstractItemModel* shown = View(check)->model();
         for (int row = 0; row < shown->rowCount(); ++row) {
             texts.push_back(shown->index(row, column).data().toString().toStdString());
         }
@@ -122,14 +139,14 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
     EXPECT_EQ(Column(check, Col::Folder).at(3), dir.file("c"));
     EXPECT_EQ(Column(check, Col::MapSize),
               (std::vector<std::string>{"", "64 x 64", "64 x 64", "64 x 64"}));
-    EXPECT_EQ(check.Progress()->value(), 4);
-    EXPECT_EQ(check.Progress()->maximum(), 4);
+    EXPECT_EQ(Progress(check)->value(), 4);
+    EXPECT_EQ(Progress(check)->maximum(), 4);
     // Every column's title and texts fit it, the verdicts and the ISOM figures too.
-    const QFontMetrics metrics = check.View()->fontMetrics();
-    QAbstractItemModel* shown = check.View()->model();
+    const QFontMetrics metrics = View(check)->fontMetrics();
+    QAbstractItemModel* shown = View(check)->model();
     for (int column = 0; column + 1 < FolderCheckModel::ColumnCount; ++column) {
-        const int width = check.View()->columnWidth(column);
-        EXPECT_GE(check.View()->horizontalHeader()->sectionSize(column),
+        const int width = View(check)->columnWidth(column);
+        EXPECT_GE(View(check)->horizontalHeader()->sectionSize(column),
                   metrics.horizontalAdvance(shown->headerData(column, Qt::Horizontal).toString()))
             << column;
         for (int row = 0; row < shown->rowCount(); ++row) {
@@ -137,25 +154,25 @@ TEST_F(FolderCheckWindowTest, RowsFillInAndCanBeFilteredSortedAndOpened) {
             EXPECT_GE(width, metrics.horizontalAdvance(text)) << text.toStdString();
         }
     }
-    EXPECT_FALSE(check.CancelButton()->isEnabled());
-    EXPECT_TRUE(check.StatusLabel()->text().contains("4 of 4 maps"));
+    EXPECT_FALSE(CancelButton(check)->isEnabled());
+    EXPECT_TRUE(StatusLabel(check)->text().contains("4 of 4 maps"));
     EXPECT_TRUE(
-        check.StatusLabel()->text().endsWith(": 2 fit, 1 needs the repair, 1 could not be read."))
-        << check.StatusLabel()->text().toStdString();
+        StatusLabel(check)->text().endsWith(": 2 fit, 1 needs the repair, 1 could not be read."))
+        << StatusLabel(check)->text().toStdString();
 
     // By size, the largest first: numbers, not their texts.
-    check.View()->sortByColumn(Col::Size, Qt::DescendingOrder);
+    View(check)->sortByColumn(Col::Size, Qt::DescendingOrder);
     EXPECT_EQ(Column(check, Col::Name).front(), "big.chk");
-    check.View()->sortByColumn(Col::Name, Qt::AscendingOrder);
+    View(check)->sortByColumn(Col::Name, Qt::AscendingOrder);
     EXPECT_EQ(Column(check, Col::Name),
               (std::vector<std::string>{"big.chk", "broken.scm", "fits.scx", "resized.chk"}));
 
-    check.OnlyNeedingRepair()->setChecked(true);
+    OnlyNeedingRepair(check)->setChecked(true);
     EXPECT_EQ(Column(check, Col::Name), std::vector<std::string>{"resized.chk"});
 
-    emit check.View()->doubleClicked(check.View()->model()->index(0, Col::Verdict));
+    emit View(check)->doubleClicked(View(check)->model()->index(0, Col::Verdict));
     EXPECT_EQ(opened, std::vector<std::string>{JoinPath(dir.file("b"), "resized.chk")});
-    check.OnlyNeedingRepair()->setChecked(false);
+    OnlyNeedingRepair(check)->setChecked(false);
     EXPECT_EQ(Column(check, Col::Name).size(), 4u);
 }
 
@@ -180,7 +197,7 @@ TEST_F(FolderCheckWindowTest, WithoutThreadsTheWindowChecksTheMapsItself) {
               (std::vector<std::string>{"fits.scx", "resized.chk", "fits.chk"}));
     EXPECT_EQ(Column(check, Col::Verdict),
               (std::vector<std::string>{"fits", "needs the repair", "fits"}));
-    EXPECT_TRUE(check.StatusLabel()->text().contains("3 of 3 maps"));
+    EXPECT_TRUE(StatusLabel(check)->text().contains("3 of 3 maps"));
 }
 
 TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
@@ -193,7 +210,7 @@ TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     t.services.MakeArchiveControl = [&] { return std::make_unique<SlowArchiveControl>(inFlight); };
     FolderCheckWindow check(t.services, dir.path().string(), nullptr, 2);
     QTRY_VERIFY_WITH_TIMEOUT(check.Model().Checked() >= 2, 10000);
-    QTest::mouseClick(check.CancelButton(), Qt::LeftButton);
+    QTest::mouseClick(CancelButton(check), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
     // Finished means nothing is left to happen: no map is still being read, and the window
     // polls no more, so whatever events are waiting change nothing.
@@ -205,8 +222,8 @@ TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(check.Model().Checked(), checked);
-    EXPECT_TRUE(check.StatusLabel()->text().contains("(cancelled)"))
-        << check.StatusLabel()->text().toStdString();
+    EXPECT_TRUE(StatusLabel(check)->text().contains("(cancelled)"))
+        << StatusLabel(check)->text().toStdString();
     EXPECT_EQ(check.Model().rowCount(), 300);
 
     // The rest say so instead of waiting for ever; none of them is known to need the repair.
@@ -218,11 +235,11 @@ TEST_F(FolderCheckWindowTest, CancelStopsTheMapsNotYetStarted) {
     EXPECT_EQ(check.Model().NotChecked(), notChecked);
     EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "needs the repair"),
               static_cast<std::ptrdiff_t>(checked));
-    check.View()->sortByColumn(Col::Verdict, Qt::DescendingOrder);
+    View(check)->sortByColumn(Col::Verdict, Qt::DescendingOrder);
     EXPECT_EQ(Column(check, Col::Verdict).front(), "not checked (cancelled)");
     EXPECT_EQ(Column(check, Col::Isom).front(), "");
-    check.OnlyNeedingRepair()->setChecked(true);
-    EXPECT_EQ(static_cast<std::size_t>(check.View()->model()->rowCount()), checked);
+    OnlyNeedingRepair(check)->setChecked(true);
+    EXPECT_EQ(static_cast<std::size_t>(View(check)->model()->rowCount()), checked);
 }
 
 TEST_F(FolderCheckWindowTest, ChunkDataWithoutDimIsNoScenarioAsCheckSaysIt) {
@@ -240,13 +257,13 @@ TEST_F(FolderCheckWindowTest, ChunkDataWithoutDimIsNoScenarioAsCheckSaysIt) {
         EXPECT_EQ(Column(check, column).at(1), "") << column;
     }
     const std::string units = JoinPath(dir.path().string(), "units.chk");
-    EXPECT_EQ(check.View()->model()->index(1, Col::Verdict).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(View(check)->model()->index(1, Col::Verdict).data(Qt::ToolTipRole).toString(),
               QString::fromStdString(units + " is not a StarCraft scenario: it has no \"DIM \" "
                                              "section."));
-    EXPECT_TRUE(check.StatusLabel()->text().contains(": 1 fits, 1 is not a StarCraft scenario."))
-        << check.StatusLabel()->text().toStdString();
-    check.OnlyNeedingRepair()->setChecked(true);
-    EXPECT_EQ(check.View()->model()->rowCount(), 0);
+    EXPECT_TRUE(StatusLabel(check)->text().contains(": 1 fits, 1 is not a StarCraft scenario."))
+        << StatusLabel(check)->text().toStdString();
+    OnlyNeedingRepair(check)->setChecked(true);
+    EXPECT_EQ(View(check)->model()->rowCount(), 0);
 }
 
 TEST_F(FolderCheckWindowTest, DoubleClickOrEnterOpensMapFilesButNotAFolderThatCouldNotBeListed) {
@@ -262,16 +279,16 @@ TEST_F(FolderCheckWindowTest, DoubleClickOrEnterOpensMapFilesButNotAFolderThatCo
                          nullptr, nullptr, nullptr,       nullptr,      nullptr};
     MainWindow window(services);
     FolderCheckWindow* check =
-        ShowFolderCheck(services, window.Area(), dir.path().string(),
+        ShowFolderCheck(services, test::Workspace(window), dir.path().string(),
                         [&window](const std::string& path) { window.OpenFile(path); });
     QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
     using Col = FolderCheckModel::Column;
     ASSERT_EQ(Column(*check, Col::Name),
               (std::vector<std::string>{"a.chk", "broken.scm", "locked", "units.chk"}));
     EXPECT_EQ(Column(*check, Col::Size).at(2), ""); // a folder, no file size
-    QAbstractItemModel* shown = check->View()->model();
+    QAbstractItemModel* shown = View(*check)->model();
     const auto doubleClick = [&](int row) {
-        emit check->View()->doubleClicked(shown->index(row, Col::Verdict));
+        emit View(*check)->doubleClicked(shown->index(row, Col::Verdict));
     };
 
     // The folder is no map: nothing opens and nothing is said beyond its row's tooltip.
@@ -299,14 +316,14 @@ TEST_F(FolderCheckWindowTest, DoubleClickOrEnterOpensMapFilesButNotAFolderThatCo
 
     // Enter on a selected row opens it as a double-click does; on the folder it does nothing,
     // and without a selection it only moves on.
-    check->View()->selectRow(2);
-    QTest::keyClick(check->View(), Qt::Key_Return);
+    View(*check)->selectRow(2);
+    QTest::keyClick(View(*check), Qt::Key_Return);
     EXPECT_EQ(test::OpenMaps(window).size(), 1u);
-    check->View()->selectRow(0);
-    QTest::keyClick(check->View(), Qt::Key_Enter);
+    View(*check)->selectRow(0);
+    QTest::keyClick(View(*check), Qt::Key_Enter);
     EXPECT_EQ(test::OpenMaps(window).size(), 2u);
-    check->View()->clearSelection();
-    QTest::keyClick(check->View(), Qt::Key_Return);
+    View(*check)->clearSelection();
+    QTest::keyClick(View(*check), Qt::Key_Return);
     EXPECT_EQ(test::OpenMaps(window).size(), 2u);
 }
 
@@ -317,7 +334,7 @@ TEST_F(FolderCheckWindowTest, AChosenFolderThatCannotBeListedSaysWhy) {
                          nullptr, nullptr, nullptr,       nullptr,      nullptr};
     FolderCheckWindow check(services, dir.path().string(), nullptr, 2);
     QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
-    EXPECT_EQ(check.StatusLabel()->text().toStdString(),
+    EXPECT_EQ(StatusLabel(check)->text().toStdString(),
               "Could not look into the folder \"" + dir.path().string() + "\": Permission denied");
 }
 
@@ -326,10 +343,10 @@ TEST_F(FolderCheckWindowTest, AFolderWithoutMapsSaysSo) {
     FolderCheckWindow check(t.services, dir.path().string(), nullptr, 2);
     QTRY_VERIFY_WITH_TIMEOUT(check.Finished(), 10000);
     EXPECT_EQ(check.Model().rowCount(), 0);
-    EXPECT_TRUE(check.StatusLabel()->text().startsWith("There are no maps"));
+    EXPECT_TRUE(StatusLabel(check)->text().startsWith("There are no maps"));
     // Done, not busy for ever.
-    EXPECT_GT(check.Progress()->maximum(), 0);
-    EXPECT_EQ(check.Progress()->value(), check.Progress()->maximum());
+    EXPECT_GT(Progress(check)->maximum(), 0);
+    EXPECT_EQ(Progress(check)->value(), Progress(check)->maximum());
 }
 
 TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
@@ -338,21 +355,21 @@ TEST_F(FolderCheckWindowTest, TheMenuItemsWindowOpensAMapInItsMapWindow) {
     window.resize(1200, 800);
     window.show();
     FolderCheckWindow* check =
-        ShowFolderCheck(t.services, window.Area(), dir.path().string(),
+        ShowFolderCheck(t.services, test::Workspace(window), dir.path().string(),
                         [&window](const std::string& path) { window.OpenFile(path); });
     QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
-    EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+    EXPECT_EQ(test::Workspace(window)->subWindowList().size(), 1);
     // Not the workspace's smallest size: wide enough for the verdicts, and inside the workspace.
-    const QMdiSubWindow* sub = window.Area()->subWindowList().front();
-    const QRect room = window.Area()->viewport()->rect();
+    const QMdiSubWindow* sub = test::Workspace(window)->subWindowList().front();
+    const QRect room = test::Workspace(window)->viewport()->rect();
     EXPECT_TRUE(room.contains(sub->geometry()));
     const int verdictRight =
-        check->View()->horizontalHeader()->sectionPosition(FolderCheckModel::Verdict) +
-        check->View()->horizontalHeader()->sectionSize(FolderCheckModel::Verdict);
-    EXPECT_TRUE(sub->width() == room.width() || check->View()->viewport()->width() >= verdictRight)
+        View(*check)->horizontalHeader()->sectionPosition(FolderCheckModel::Verdict) +
+        View(*check)->horizontalHeader()->sectionSize(FolderCheckModel::Verdict);
+    EXPECT_TRUE(sub->width() == room.width() || View(*check)->viewport()->width() >= verdictRight)
         << sub->width() << " of " << room.width();
     EXPECT_EQ(window.ActiveMap(), nullptr); // the check is no map: Save has nothing to save
-    emit check->View()->doubleClicked(check->View()->model()->index(0, 0));
+    emit View(*check)->doubleClicked(View(*check)->model()->index(0, 0));
     ASSERT_EQ(test::OpenMaps(window).size(), 1u);
     EXPECT_EQ(test::OpenMaps(window).front()->Caption(), JoinPath(dir.path().string(), "one.chk"));
 }
@@ -371,17 +388,17 @@ TEST_F(FolderCheckWindowTest, CascadeAndTileLeaveTheCheckUsable) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         FolderCheckWindow* check =
-            ShowFolderCheck(t.services, window.Area(), dir.path().string(), nullptr);
+            ShowFolderCheck(t.services, test::Workspace(window), dir.path().string(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
         ASSERT_NE(window.OpenFile(dir.file("one.chk")), nullptr);
-        const QMdiSubWindow* sub = window.Area()->subWindowList().front();
-        const QRect room = window.Area()->viewport()->rect();
-        const int row = check->View()->verticalHeader()->defaultSectionSize();
+        const QMdiSubWindow* sub = test::Workspace(window)->subWindowList().front();
+        const QRect room = test::Workspace(window)->viewport()->rect();
+        const int row = View(*check)->verticalHeader()->defaultSectionSize();
 
         window.cascadeAction->trigger();
         EXPECT_TRUE(room.contains(sub->geometry()) || sub->size() == sub->minimumSize())
             << frame.width();
-        EXPECT_GE(check->View()->viewport()->height(), 5 * row) << frame.width();
+        EXPECT_GE(View(*check)->viewport()->height(), 5 * row) << frame.width();
         if (frame.width() > 1000) {
             // Every column whole: the size the check asks for, or all the room to the
             // workspace's edge where a wider face asks for more than there is.
@@ -391,8 +408,8 @@ TEST_F(FolderCheckWindowTest, CascadeAndTileLeaveTheCheckUsable) {
         }
 
         window.tileAction->trigger();
-        EXPECT_GE(check->View()->viewport()->height(), 5 * row) << frame.width();
-        EXPECT_TRUE(check->CancelButton()->isVisible());
+        EXPECT_GE(View(*check)->viewport()->height(), 5 * row) << frame.width();
+        EXPECT_TRUE(CancelButton(*check)->isVisible());
         EXPECT_GE(check->width(), check->minimumSizeHint().width()); // the check box's text too
     }
 }
@@ -406,33 +423,33 @@ TEST_F(FolderCheckWindowTest, AMapWindowOverAMaximisedCheckKeepsItsNormalFrame) 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     FolderCheckWindow* check =
-        ShowFolderCheck(t.services, window.Area(), dir.path().string(),
+        ShowFolderCheck(t.services, test::Workspace(window), dir.path().string(),
                         [&window](const std::string& path) { window.OpenFile(path); });
     QTRY_VERIFY_WITH_TIMEOUT(check->Finished(), 10000);
-    QMdiSubWindow* checkSub = window.Area()->subWindowList().front();
-    check->View()->selectRow(0);
-    QTest::keyClick(check->View(), Qt::Key_Return);
-    QMdiSubWindow* first = window.Area()->subWindowList().back();
+    QMdiSubWindow* checkSub = test::Workspace(window)->subWindowList().front();
+    View(*check)->selectRow(0);
+    QTest::keyClick(View(*check), Qt::Key_Return);
+    QMdiSubWindow* first = test::Workspace(window)->subWindowList().back();
     const QSize normal = first->size();
 
-    window.Area()->setActiveSubWindow(checkSub);
+    test::Workspace(window)->setActiveSubWindow(checkSub);
     checkSub->showMaximized();
-    check->View()->selectRow(0);
-    QTest::keyClick(check->View(), Qt::Key_Return);
+    View(*check)->selectRow(0);
+    QTest::keyClick(View(*check), Qt::Key_Return);
     QCoreApplication::processEvents();
-    QMdiSubWindow* second = window.Area()->subWindowList().back();
+    QMdiSubWindow* second = test::Workspace(window)->subWindowList().back();
     ASSERT_NE(second, first);
     EXPECT_FALSE(second->isMaximized());
     EXPECT_EQ(second->size(), normal);
-    EXPECT_EQ(window.Area()->activeSubWindow(), second);
+    EXPECT_EQ(test::Workspace(window)->activeSubWindow(), second);
 
-    window.Area()->setActiveSubWindow(checkSub);
+    test::Workspace(window)->setActiveSubWindow(checkSub);
     checkSub->showMaximized();
     window.RebuildWindowMenu();
     const QList<QAction*> items = window.windowMenu->actions();
     items[items.size() - 2]->trigger(); // the first map window
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.Area()->activeSubWindow(), first);
+    EXPECT_EQ(test::Workspace(window)->activeSubWindow(), first);
     EXPECT_FALSE(first->isMaximized());
     EXPECT_EQ(first->size(), normal);
 }

@@ -25,8 +25,10 @@
 #include "support/memory_registry.h"
 #include "terrain_view/tile_picture.h"
 #include "tileset/map_tileset.h"
+#include "window_contents.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -45,6 +47,18 @@ using test::Section;
 using test::U16;
 
 constexpr int kWidth = 12, kHeight = 8;
+
+// The line under the pictures that says how the tiles are drawn (and how to find the game data).
+QString TerrainLineOf(const PreviewWindow& preview) {
+    return Child<QLabel>(preview, "terrainLine")->text();
+}
+QString TerrainLineOf(const ResizeMapDialog& dialog) {
+    return Child<QLabel>(dialog, "TerrainLine")->text();
+}
+// What the line under "Game data" says, whole (the line itself may be cut short).
+QString GameDataNoteOf(const OptionsDialog& dialog) {
+    return Child<QLabel>(dialog, "gameDataNote")->toolTip();
+}
 
 std::string Unit(std::uint16_t x, std::uint16_t y, std::uint16_t type, std::uint8_t owner) {
     std::string r = std::string(4, '\0') + U16(x) + U16(y) + U16(type) + std::string(6, '\0');
@@ -80,7 +94,7 @@ protected:
     }
     PreviewWindow* Preview() {
         window.Preview();
-        PreviewWindow* preview = PreviewOf(window.Area(), map);
+        PreviewWindow* preview = PreviewOf(test::Workspace(window), map);
         EXPECT_NE(preview, nullptr);
         if (preview != nullptr) {
             preview->SetZoom(4);
@@ -116,8 +130,8 @@ TEST_F(GameTerrainWindowsTest, ThePreviewDrawsTheTerrainWithTheMarkersAndOverlay
     ASSERT_NE(preview, nullptr);
     const Tileset tileset = Loaded();
     EXPECT_TRUE(preview->ShowsGameTerrain());
-    EXPECT_NE(preview->TerrainLine().indexOf("jungle tileset"), -1)
-        << preview->TerrainLine().toStdString();
+    EXPECT_NE(TerrainLineOf(*preview).indexOf("jungle tileset"), -1)
+        << TerrainLineOf(*preview).toStdString();
 
     const MapMarkers markers = MarkersOf(map->Document());
     const auto expected = [&](const MarkerLayers& layers, const TerrainOverlays& overlays) {
@@ -177,7 +191,7 @@ TEST_F(GameTerrainWindowsTest, WithoutUsableGameDataThePreviewShowsTheValueColou
         ASSERT_NE(preview, nullptr);
         preview->Refresh();
         EXPECT_FALSE(preview->ShowsGameTerrain());
-        const std::string line = preview->TerrainLine().toStdString();
+        const std::string line = TerrainLineOf(*preview).toStdString();
         EXPECT_NE(line.find("colours of their values"), std::string::npos) << line;
         EXPECT_NE(line.find(c.said), std::string::npos) << line;
         RgbaImage values = RenderTiles(Mtxm(), kWidth, kHeight, 4);
@@ -205,7 +219,7 @@ TEST_F(GameTerrainWindowsTest, AProtectedMapsEraIsReadByItsLowThreeBits) {
     PreviewWindow* preview = Preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->ShowsGameTerrain());
-    const std::string line = preview->TerrainLine().toStdString();
+    const std::string line = TerrainLineOf(*preview).toStdString();
     EXPECT_NE(line.find("jungle tileset"), std::string::npos) << line;
     EXPECT_EQ(line.find("not in this tileset"), std::string::npos) << line;
     EXPECT_EQ(preview->Pictures().Image(TerrainLayer::Tiles), expected);
@@ -213,15 +227,15 @@ TEST_F(GameTerrainWindowsTest, AProtectedMapsEraIsReadByItsLowThreeBits) {
     ResizeMapDialog dialog(map->Document().Sects(), {kWidth, kHeight}, other, map->EditParams(),
                            nullptr, nullptr, &terrain);
     EXPECT_TRUE(dialog.ShowsGameTerrain());
-    EXPECT_NE(dialog.TerrainLine().indexOf("jungle tileset"), -1)
-        << dialog.TerrainLine().toStdString();
+    EXPECT_NE(TerrainLineOf(dialog).indexOf("jungle tileset"), -1)
+        << TerrainLineOf(dialog).toStdString();
 }
 
 TEST_F(GameTerrainWindowsTest, ResizeMapShowsTheTerrainAndMarksWhatTheResizeRemoves) {
     ResizeMapDialog dialog(map->Document().Sects(), {kWidth, kHeight}, path, map->EditParams(),
                            nullptr, nullptr, &terrain);
     EXPECT_TRUE(dialog.ShowsGameTerrain());
-    EXPECT_NE(dialog.TerrainLine().indexOf("jungle tileset"), -1);
+    EXPECT_NE(TerrainLineOf(dialog).indexOf("jungle tileset"), -1);
     Child<QComboBox>(dialog, "NewMapWidth")->setEditText("8"); // the mineral field at x 360 goes
     ASSERT_TRUE(dialog.Result().ready) << dialog.Result().sentence;
     EXPECT_EQ(dialog.Result().planned.report.units.removed, 1u);
@@ -243,7 +257,7 @@ TEST_F(GameTerrainWindowsTest, ResizeMapShowsTheTerrainAndMarksWhatTheResizeRemo
 
     // The markers can be switched off; what goes is marked whatever the box says.
     const RgbaImage marked = dialog.Picture();
-    dialog.SetMarkersShown(false);
+    Child<QCheckBox>(dialog, "ShowMarkers")->setChecked(false);
     EXPECT_NE(dialog.Picture(), marked);
     EXPECT_EQ(dialog.Picture().At(360 * scale / 32, 200 * scale / 32), kRemovedColour);
 }
@@ -254,15 +268,15 @@ TEST_F(GameTerrainWindowsTest, OptionsStoresTheChosenFolderSaysWhatItHoldsAndThe
     {
         OptionsDialog dialog(t.fileDialog, store, env, fs, t.messages, nullptr, &t.mpq);
         // Nothing chosen, no game installed: the line says where it looked.
-        EXPECT_NE(dialog.GameDataNote().indexOf("No game data was found"), -1)
-            << dialog.GameDataNote().toStdString();
+        EXPECT_NE(GameDataNoteOf(dialog).indexOf("No game data was found"), -1)
+            << GameDataNoteOf(dialog).toStdString();
         dialog.askGameDataFolder = [&](QWidget*, const QString&) {
             return QString::fromStdString(game);
         };
         Child<QPushButton>(dialog, "chooseGameDataButton")->click();
         EXPECT_EQ(Child<QLineEdit>(dialog, "gameDataBox")->text().toStdString(), game);
-        EXPECT_NE(dialog.GameDataNote().indexOf("1 of the eight tilesets (jungle;"), -1)
-            << dialog.GameDataNote().toStdString();
+        EXPECT_NE(GameDataNoteOf(dialog).indexOf("1 of the eight tilesets (jungle;"), -1)
+            << GameDataNoteOf(dialog).toStdString();
         Child<QPushButton>(dialog, "okButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
@@ -287,8 +301,8 @@ TEST_F(GameTerrainWindowsTest, OptionsRefusesAGameDataFolderThatIsNotThere) {
     box->setText(QString::fromStdString(dir.file("gone")));
     emit box->textEdited(box->text());
     emit box->editingFinished();
-    EXPECT_NE(dialog.GameDataNote().indexOf("is not there"), -1)
-        << dialog.GameDataNote().toStdString();
+    EXPECT_NE(GameDataNoteOf(dialog).indexOf("is not there"), -1)
+        << GameDataNoteOf(dialog).toStdString();
     Child<QPushButton>(dialog, "okButton")->click();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_FALSE(t.messages.shown.empty());
@@ -310,7 +324,7 @@ TEST_F(GameTerrainWindowsTest, ThePreviewFollowsTheGameDataChosenUnderOptions) {
     EXPECT_FALSE(preview->ShowsGameTerrain());
     window.optionsAction->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(preview->ShowsGameTerrain()) << preview->TerrainLine().toStdString();
+    EXPECT_TRUE(preview->ShowsGameTerrain()) << TerrainLineOf(*preview).toStdString();
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "app_fakes.h"
 #include "kit/real_maps_required.h"
 #include "kit/temp_dir.h"
-#include "open_maps.h"
 #include "platform/process/archive_control_process.h"
+#include "window_contents.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,7 +73,7 @@ TEST(LoadTest, AllRealMapsOpenSaveAndCloseRepeatedly) {
             EXPECT_TRUE(map->SaveMap()) << map->Caption();
             chunkBytes += map->Document().ReadLength();
         }
-        window.Area()->closeAllSubWindows();
+        test::Workspace(window)->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(test::OpenMaps(window).empty());
         resident.push_back(ResidentKiB());

@@ -5,9 +5,9 @@
 #include "app/number_box.h"
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
-#include "open_maps.h"
 #include "platform/process/archive_control_process.h"
 #include "text/printable_text.h"
+#include "window_contents.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, SaveItemsFollowTheActiveMapWindow) {
     window.UpdateSaveItems();
     EXPECT_TRUE(window.saveAction->isEnabled());
     EXPECT_TRUE(window.saveAsAction->isEnabled());
-    window.Area()->closeAllSubWindows();
+    test::Workspace(window)->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.UpdateSaveItems();
     EXPECT_FALSE(window.saveAction->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, FilesThatCannotBeOpenedLeaveNoWindow) {
         ASSERT_EQ(t.messages.shown.size(), 1u);
         EXPECT_NE(t.messages.shown[0].text.find(path), std::string::npos);
     }
-    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+    EXPECT_TRUE(test::Workspace(window)->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
@@ -187,7 +187,8 @@ TEST_F(MainWindowTest, SaveAsRenamesTheWindowBeforeWriting) {
     EXPECT_EQ(t.fileDialog.shown[0].fileName, original);
     EXPECT_EQ(t.fileDialog.shown[0].filter, kSaveAsFilter);
     EXPECT_EQ(map->Caption(), other);
-    EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle().toStdString(), other);
+    EXPECT_EQ(test::Workspace(window)->subWindowList().constFirst()->windowTitle().toStdString(),
+              other);
     EXPECT_EQ(test::ReadFileBytes(other), DimSection(64, 64));
     EXPECT_EQ(test::ReadFileBytes(original), DimSection(64, 64));
 
@@ -249,7 +250,7 @@ TEST_F(MainWindowTest, ClosingClosesEveryMapAndStoresTheStartupFolderOnce) {
     const std::string before = test::ReadFileBytes(dir.file("a.chk"));
     window.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+    EXPECT_TRUE(test::Workspace(window)->subWindowList().isEmpty());
     EXPECT_EQ(t.saved, 1);
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(test::ReadFileBytes(dir.file("a.chk")), before); // closing writes nothing
@@ -347,7 +348,7 @@ TEST_F(MainWindowTest, RunningOutOfMemoryIsAMessageAndLeavesEveryWindowAndFile) 
         EXPECT_NE(t.messages.shown[0].text.find(says), std::string::npos);
         EXPECT_NE(t.messages.shown[0].text.find(file), std::string::npos);
         EXPECT_NE(t.messages.shown[0].text.find("not enough memory"), std::string::npos);
-        EXPECT_EQ(window.Area()->subWindowList().size(), 1);
+        EXPECT_EQ(test::Workspace(window)->subWindowList().size(), 1);
         EXPECT_EQ(test::ReadFileBytes(path), DimSection(64, 64) + Section("ISOM", "abc"));
         EXPECT_EQ(map->Document().Sects().JoinSects(), DimSection(64, 64) + Section("ISOM", "abc"));
         t.messages.shown.clear();

@@ -6,6 +6,7 @@
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
 #include "scenario/little_endian.h"
+#include "window_contents.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -57,7 +58,7 @@ TEST(MapTitle, ALongPathShowsItsFileNameInTheTitleBar) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     MapWindow* map = window.OpenFile(path);
     ASSERT_NE(map, nullptr);
-    QMdiSubWindow* sub = window.Area()->subWindowList().constFirst();
+    QMdiSubWindow* sub = test::Workspace(window)->subWindowList().constFirst();
     EXPECT_EQ(sub->windowTitle().toStdString(), path);
     EXPECT_EQ(map->windowTitle().toStdString(), path);
 

@@ -10,6 +10,7 @@
 #include "app/number_box.h"
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
+#include "window_contents.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
@@ -58,7 +59,7 @@ protected:
         QTest::mouseClick(test::Child<QPushButton>(*map, "repairButton"), Qt::LeftButton);
     }
 
-    std::string StatusBar() { return MapStatusText(window.statusBar()).toStdString(); }
+    std::string StatusBar() { return test::MapStatusText(window.statusBar()).toStdString(); }
 
     test::TempDir dir;
     test::TestServices t;
@@ -237,7 +238,7 @@ TEST_F(OutsideChangesTest, ChunkDataWithoutASizeOpensNoWindow) {
                   path + " is not a StarCraft scenario: it has no \"DIM \" section.");
         EXPECT_EQ(test::ReadFileBytes(path), before);
     }
-    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+    EXPECT_TRUE(test::Workspace(window)->subWindowList().isEmpty());
 
     // A window whose file became such data since refuses to fix it.
     const std::string path = WriteMap("map.chk", Map(4, 4));

@@ -15,6 +15,7 @@
 #include "terrain_view/isom_picture.h"
 #include "terrain_view/terrain_palette.h"
 #include "terrain_view/terrain_pictures.h"
+#include "window_contents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ protected:
         map = window.OpenFile(path);
         ASSERT_NE(map, nullptr);
         window.Preview();
-        preview = PreviewOf(window.Area(), map);
+        preview = PreviewOf(test::Workspace(window), map);
         ASSERT_NE(preview, nullptr);
         QCoreApplication::processEvents();
     }
@@ -65,7 +66,7 @@ TEST_F(PreviewWindowTest, IsTitledAfterItsMapAndStandsForItAsTheActiveWindow) {
     EXPECT_EQ(window.ActiveMap(), map);
     // Asking again shows the same preview.
     window.Preview();
-    EXPECT_EQ(window.Area()->subWindowList().size(), 2);
+    EXPECT_EQ(test::Workspace(window)->subWindowList().size(), 2);
     map->SetCaption(dir.file("other.chk"));
     EXPECT_EQ(preview->windowTitle(), QString::fromStdString(dir.file("other.chk")) + " - Preview");
 }
@@ -164,7 +165,7 @@ TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     EXPECT_FALSE(QImage(QString::fromStdString(dir.file("kept.PNG"))).isNull());
     EXPECT_FALSE(std::filesystem::exists(dir.file("kept.PNG.png")));
     EXPECT_TRUE(t.messages.shown.empty());
-    EXPECT_EQ(MapStatusText(window.statusBar()), "Exported the pictures to kept.PNG");
+    EXPECT_EQ(test::MapStatusText(window.statusBar()), "Exported the pictures to kept.PNG");
     EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
               "Exported the pictures to " + dir.file("kept.PNG"));
 
@@ -174,7 +175,7 @@ TEST_F(PreviewWindowTest, ExportNamesThePictureDotPngAndNeverReplacesTheMap) {
     exportButton->click();
     EXPECT_TRUE(t.messages.asked.empty());
     EXPECT_FALSE(QImage(QString::fromStdString(path + ".png")).isNull());
-    EXPECT_EQ(MapStatusText(window.statusBar()), "Exported the pictures to map.chk.png");
+    EXPECT_EQ(test::MapStatusText(window.statusBar()), "Exported the pictures to map.chk.png");
     t.messages.answers = {false};
     exportButton->click();
     ASSERT_EQ(t.messages.asked.size(), 1u);
@@ -215,7 +216,7 @@ TEST(PreviewCaptions, NeverOverlapAndNameAMissingIsomSection) {
         test::WriteFileBytes(dir.file(c.name), c.chunk);
         MapWindow* map = window.OpenFile(dir.file(c.name));
         ASSERT_NE(map, nullptr) << c.name;
-        PreviewWindow* preview = ShowPreview(t.services, window.Area(), map);
+        PreviewWindow* preview = ShowPreview(t.services, test::Workspace(window), map);
         preview->Refresh();
         EXPECT_EQ(preview->Pictures().terrain.hasIsom, c.hasIsom) << c.name;
         const QImage shown = preview->ShownImage();
@@ -237,7 +238,7 @@ TEST(PreviewCaptions, NeverOverlapAndNameAMissingIsomSection) {
 
 TEST_F(PreviewWindowTest, ClosingTheMapWindowClosesItsPreview) {
     QMdiSubWindow* mapSub = nullptr;
-    for (QMdiSubWindow* sub : window.Area()->subWindowList()) {
+    for (QMdiSubWindow* sub : test::Workspace(window)->subWindowList()) {
         if (sub->widget() == map) {
             mapSub = sub;
         }
@@ -247,7 +248,7 @@ TEST_F(PreviewWindowTest, ClosingTheMapWindowClosesItsPreview) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+    EXPECT_TRUE(test::Workspace(window)->subWindowList().isEmpty());
 }
 
 // A real map drawn by the command-line companion, read back by Qt's own PNG reader: its pixels

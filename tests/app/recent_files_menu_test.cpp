@@ -3,10 +3,10 @@
 #include "app/map_window.h"
 #include "app_fakes.h"
 #include "kit/temp_dir.h"
-#include "open_maps.h"
 #include "platform/settings_store/registry_file_store.h"
 #include "scenario/little_endian.h"
 #include "settings/recent_files.h"
+#include "window_contents.h"
 
 #include <QAction>
 #include <QMenu>

@@ -19,6 +19,7 @@
 #include "recording_shell.h"
 #include "support/fake_environment.h"
 #include "support/wine.h"
+#include "window_contents.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -121,7 +122,7 @@ const WindowCase kWindows[] = {
     {"preview",
      [](Desktop& d) -> QWidget* {
          d.main.Preview();
-         return PreviewOf(d.main.Area(), d.map);
+         return PreviewOf(test::Workspace(d.main), d.map);
      }},
     {"message box",
      [](Desktop& d) {

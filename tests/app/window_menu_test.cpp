@@ -9,7 +9,7 @@
 #include "app_fakes.h"
 #include "interfaces/path_text.h"
 #include "kit/temp_dir.h"
-#include "open_maps.h"
+#include "window_contents.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -75,14 +75,15 @@ TEST_F(WindowMenuTest, CtrlF4AndCtrlWCloseTheActiveMapWindow) {
         MapWindow* first = Open("a.chk");
         MapWindow* second = Open("b.chk");
         ASSERT_TRUE(first && second);
-        QAction* close = window.Area()->currentSubWindow()->systemMenu()->actions().constLast();
+        QAction* close =
+            test::Workspace(window)->currentSubWindow()->systemMenu()->actions().constLast();
         EXPECT_TRUE(close->shortcuts().contains(keys));
         test::Child<NumberBox>(*second, "newWidthBox")->setFocus();
         QTest::keySequence(QApplication::focusWidget(), keys);
         Settle();
         ASSERT_EQ(test::OpenMaps(window).size(), 1u) << keys.toString().toStdString();
         EXPECT_EQ(test::OpenMaps(window)[0], first);
-        window.Area()->closeAllSubWindows();
+        test::Workspace(window)->closeAllSubWindows();
         Settle();
     }
 }
@@ -120,7 +121,7 @@ TEST_F(WindowMenuTest, CascadeAndTileAboveTheLiteralCaptions) {
     }
     EXPECT_TRUE(window.tileAction->isEnabled());
     // The caption itself keeps its single "&"s: it is the file's path.
-    EXPECT_EQ(window.Area()->subWindowList().constFirst()->windowTitle(), caption);
+    EXPECT_EQ(test::Workspace(window)->subWindowList().constFirst()->windowTitle(), caption);
     EXPECT_EQ(map->windowTitle(), caption);
 }
 
@@ -130,7 +131,7 @@ TEST_F(WindowMenuTest, CascadeAndTileArrangeTheMapWindows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Open("a.chk");
     Open("b.chk");
-    const auto subs = window.Area()->subWindowList();
+    const auto subs = test::Workspace(window)->subWindowList();
     window.RebuildWindowMenu();
     window.cascadeAction->trigger();
     EXPECT_LT(subs[0]->pos().x(), subs[1]->pos().x());
@@ -162,11 +163,11 @@ TEST_F(WindowMenuTest, TheWorkspaceScrollsToWindowsOutsideIt) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Open("a.chk");
-    QMdiSubWindow* sub = window.Area()->subWindowList().constFirst();
-    sub->move(window.Area()->viewport()->width() + 200, 0);
+    QMdiSubWindow* sub = test::Workspace(window)->subWindowList().constFirst();
+    sub->move(test::Workspace(window)->viewport()->width() + 200, 0);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window.Area()->horizontalScrollBar()->isVisible());
-    EXPECT_GT(window.Area()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(test::Workspace(window)->horizontalScrollBar()->isVisible());
+    EXPECT_GT(test::Workspace(window)->horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace
