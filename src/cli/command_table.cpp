@@ -130,14 +130,6 @@ void PrintUsage(const std::string& indent, const std::string& usage, std::ostrea
 
 } // namespace
 
-std::string SynopsisLine(const std::string& usage) {
-    std::string line = "tessary-cli";
-    for (const std::string& group : UsageGroups(usage)) {
-        line += " " + group;
-    }
-    return line;
-}
-
 const std::vector<CommandEntry>& Commands() {
     static const std::vector<CommandEntry> commands = MakeCommands();
     return commands;

@@ -35,9 +35,6 @@ const CommandEntry* FindCommand(std::string_view name);
 // help and for the version.
 std::vector<std::string> GeneralUsages();
 
-// A usage as one line of the synopsis: "tessary-cli " and its words, single-spaced.
-std::string SynopsisLine(const std::string& usage);
-
 void PrintHelp(std::ostream& out);
 void PrintCommandHelp(const CommandEntry& command, std::ostream& out);
 

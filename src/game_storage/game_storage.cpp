@@ -38,23 +38,23 @@ bool LooksLikeGameStorage(StorageFiles& files) {
     return files.Exists(kBuildInfoPath) && files.Exists(kDataFolder);
 }
 
-GameStorage::GameStorage(StorageFiles& files, Inflater inflate) : files_(files) {
-    build_ = ParseBuildInfo(files_.ReadWhole(kBuildInfoPath, "the build list", kMaxTextFileBytes),
+GameStorage::GameStorage(StorageFiles& files, Inflater inflate) {
+    build_ = ParseBuildInfo(files.ReadWhole(kBuildInfoPath, "the build list", kMaxTextFileBytes),
                             kBuildInfoPath);
     const std::string configPath = ConfigPath(build_.buildKey);
-    if (!files_.Exists(configPath)) {
+    if (!files.Exists(configPath)) {
         throw StorageFault(configPath, "the build configuration that .build.info names",
                            "there is no such file");
     }
     const ConfigValues config =
-        ParseConfig(files_.ReadWhole(configPath, "the build configuration", kMaxTextFileBytes));
+        ParseConfig(files.ReadWhole(configPath, "the build configuration", kMaxTextFileBytes));
     const std::string rootContentKey = ConfigKey(config, "root", 0, configPath);
     const std::string encodingKey = ConfigKey(config, "encoding", 1, configPath);
 
-    records_.emplace(files_, std::move(inflate));
+    const StorageRecords records(files, std::move(inflate));
     const std::string encoding =
-        records_->Read(encodingKey, "the encoding table", "the build configuration " + configPath);
-    const std::string encodingFile = records_->DataFileOf(encodingKey);
+        records.Read(encodingKey, "the encoding table", "the build configuration " + configPath);
+    const std::string encodingFile = records.DataFileOf(encodingKey);
     const auto rootKeys = FindEncodedKeys(encoding, encodingFile, {rootContentKey});
     if (rootKeys.empty()) {
         throw StorageFault(encodingFile, "the encoding table",
@@ -62,9 +62,9 @@ GameStorage::GameStorage(StorageFiles& files, Inflater inflate) : files_(files) 
                                " that " + configPath + " gives");
     }
     const std::string rootText =
-        records_->Read(rootKeys.begin()->second, "the root list", "the encoding table");
+        records.Read(rootKeys.begin()->second, "the root list", "the encoding table");
     const std::vector<RootEntry> root =
-        ParseRootList(rootText, records_->DataFileOf(rootKeys.begin()->second));
+        ParseRootList(rootText, records.DataFileOf(rootKeys.begin()->second));
 
     std::map<std::string, std::string> contentKeys; // storage name: content key
     for (const RootEntry& entry : root) {
@@ -94,14 +94,6 @@ GameStorage::Locate(std::string_view shortName) const {
         return std::nullopt;
     }
     return std::make_pair(*storageName, encodedKeys_.at(*storageName));
-}
-
-std::optional<std::string> GameStorage::ReadTilesetFile(std::string_view shortName) {
-    const auto storageName = tilesets_.StorageName(shortName);
-    if (!storageName) {
-        return std::nullopt;
-    }
-    return records_->Read(encodedKeys_.at(*storageName), *storageName, "the encoding table");
 }
 
 } // namespace tessary::game_storage

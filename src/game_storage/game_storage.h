@@ -19,10 +19,11 @@ namespace tessary::game_storage {
 bool LooksLikeGameStorage(StorageFiles& files);
 
 // The newer edition's local storage, read only: .build.info, the build configuration, the index
-// files, the encoding table and the root list are read when it is opened; the tileset files when
-// asked for. Each step reads just its own bytes (an index entry's range of a data file, never the
-// whole data file), so memory stays at about the largest file read. Every malformed part throws
-// StorageFault with a line that names the file and the part.
+// files, the encoding table and the root list are read when it is opened; each tileset file is
+// then read from its record by the name and key Locate gives. Each step reads just its own bytes
+// (an index entry's range of a data file, never the whole data file), so memory stays at about the
+// largest file read. Every malformed part throws StorageFault with a line that names the file and
+// the part.
 class GameStorage {
 public:
     GameStorage(StorageFiles& files, Inflater inflate);
@@ -30,16 +31,12 @@ public:
     const BuildInfo& Build() const { return build_; }
     // The tileset files the storage holds, as "<name>.<ending>" in lower case, sorted.
     std::vector<std::string> TilesetFileNames() const { return tilesets_.ShortNames(); }
-    // The content of "<name>.<ending>", or nothing when the storage does not hold it.
-    std::optional<std::string> ReadTilesetFile(std::string_view shortName);
     // Where "<name>.<ending>" is: its name in the storage and its encoded key (16 bytes), with
     // which StorageRecords reads it without the encoding table and root list; or nothing.
     std::optional<std::pair<std::string, std::string>> Locate(std::string_view shortName) const;
 
 private:
-    StorageFiles& files_;
     BuildInfo build_;
-    std::optional<StorageRecords> records_;
     TilesetFiles tilesets_;
     // Storage name: encoded key, for the tileset files only.
     std::map<std::string, std::string> encodedKeys_;

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -55,12 +56,24 @@ protected:
         return GameStorage(*folder_, &InflateZlib);
     }
 
+    // The content of one of the opened storage's tileset files, read from its record by the
+    // name and key the storage gives for it; nothing when the storage does not hold it.
+    std::optional<std::string> ReadTilesetFile(const GameStorage& storage,
+                                               std::string_view shortName) {
+        const auto located = storage.Locate(shortName);
+        if (!located) {
+            return std::nullopt;
+        }
+        const game_storage::StorageRecords records(*folder_, &InflateZlib);
+        return records.Read(located->second, located->first, "the encoding table");
+    }
+
     // What opening the storage and reading every tileset file gives: "" or the fault's line.
     std::string OpenAndReadAll() {
         try {
             GameStorage storage = Open();
             for (const std::string& name : storage.TilesetFileNames()) {
-                (void)storage.ReadTilesetFile(name);
+                (void)ReadTilesetFile(storage, name);
             }
         } catch (const StorageFault& fault) {
             return fault.what();
@@ -139,11 +152,11 @@ TEST_F(GameStorageTest, EveryEncodingReadsBackFromSeveralDataFiles) {
     EXPECT_EQ(storage.TilesetFileNames(), names);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const std::string name = std::string(tilesets[i]) + ".cv5";
-        const auto read = storage.ReadTilesetFile(name);
+        const auto read = ReadTilesetFile(storage, name);
         ASSERT_TRUE(read.has_value()) << kinds[i].second;
         EXPECT_EQ(*read, expected[name]) << kinds[i].second;
     }
-    EXPECT_FALSE(storage.ReadTilesetFile("badlands.wpe").has_value());
+    EXPECT_FALSE(ReadTilesetFile(storage, "badlands.wpe").has_value());
 
     // The helper's load decodes straight into the memory it hands over where the sizes are
     // known first, and through a buffer where they are not (one zlib block, no table).
@@ -177,9 +190,9 @@ TEST_F(GameStorageTest, NamesMatchInAnyLetterCaseAndTheSdVariantWins) {
     GameStorage storage = Open();
     EXPECT_EQ(storage.TilesetFileNames(),
               (std::vector<std::string>{"ice.cv5", "ice.wpe", "jungle.vr4"}));
-    EXPECT_EQ(storage.ReadTilesetFile("JUNGLE.vr4").value_or(""), "the SD one");
-    EXPECT_EQ(storage.ReadTilesetFile("ice.cv5").value_or(""), "ice");
-    EXPECT_EQ(storage.ReadTilesetFile("ice.wpe").value_or(""), "ice palette");
+    EXPECT_EQ(ReadTilesetFile(storage, "JUNGLE.vr4").value_or(""), "the SD one");
+    EXPECT_EQ(ReadTilesetFile(storage, "ice.cv5").value_or(""), "ice");
+    EXPECT_EQ(ReadTilesetFile(storage, "ice.wpe").value_or(""), "ice palette");
 }
 
 TEST_F(GameStorageTest, AnEmptyFileReads) {
@@ -188,8 +201,8 @@ TEST_F(GameStorageTest, AnEmptyFileReads) {
         .Add("TileSet/desert.cv5", "", BlockKind::ZlibNoTable);
     writer.Write(dir_.path());
     GameStorage storage = Open();
-    EXPECT_EQ(storage.ReadTilesetFile("desert.vf4").value_or("x"), "");
-    EXPECT_EQ(storage.ReadTilesetFile("desert.cv5").value_or("x"), "");
+    EXPECT_EQ(ReadTilesetFile(storage, "desert.vf4").value_or("x"), "");
+    EXPECT_EQ(ReadTilesetFile(storage, "desert.cv5").value_or("x"), "");
 }
 
 // One damage to a written storage, and the parts of the one-line message it must give.

@@ -98,6 +98,12 @@ std::vector<std::string> ManSynopsis(const std::string& page) {
     return lines;
 }
 
+// A usage as one line of the synopsis: "tessary-cli " and its words, single-spaced.
+std::string SynopsisLine(const std::string& usage) {
+    const std::string line = std::regex_replace("tessary-cli " + usage, std::regex("\\s+"), " ");
+    return std::regex_replace(line, std::regex(" $"), "");
+}
+
 std::vector<std::string> TableSynopsis() {
     std::vector<std::string> lines;
     for (const CommandEntry& command : Commands()) {
