@@ -54,7 +54,8 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        StandInControl control(Script(c.body), 300ms);
+        const std::string helper = Script(c.body);
+        StandInControl control(helper, 300ms);
         bool has = true;
         std::string bytes;
         const Status status =
@@ -65,7 +66,7 @@ TEST_F(FakeHelperTest, HelperFailuresBecomeFailedStatuses) {
         // is blamed, since none was opened.
         const Status ready = control.ArchiveReady();
         ASSERT_FALSE(ready.ok());
-        EXPECT_EQ(ready.reason().rfind("The archive helper " + control.HelperPath() + " ", 0), 0u)
+        EXPECT_EQ(ready.reason().rfind("The archive helper " + helper + " ", 0), 0u)
             << ready.reason();
         EXPECT_NE(ready.reason().find(c.reasonPart), std::string::npos) << ready.reason();
         EXPECT_EQ(ready.reason().find("probably damaged"), std::string::npos) << ready.reason();

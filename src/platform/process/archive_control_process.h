@@ -67,8 +67,6 @@ public:
                                const std::vector<std::string>& references,
                                std::vector<std::optional<std::string>>& files) override;
 
-    const std::string& HelperPath() const { return helperPath_; }
-
     // The reason given when the helper at `helperPath` cannot be started, for the system's
     // reason `why`.
     static std::string NotStartedReason(const std::string& helperPath, const std::string& why);
