@@ -44,7 +44,6 @@ public:
     // Zoom: 0 fits the pictures to the window, 1 to 8 are pixels per tile.
     void SetZoom(int pixelsPerTile);
     int Zoom() const { return zoom_; }
-    int PixelsPerTile() const { return pictures_.pixelsPerTile; }
     const TerrainPictures& Pictures() const { return pictures_; }
     // The pictures with their titles, as shown.
     QImage ShownImage() const;

@@ -92,7 +92,7 @@ TEST_F(PreviewWindowTest, TypingIntoABoxUpdatesTheResultOnceTheKeysAreHandled) {
 TEST_F(PreviewWindowTest, ZoomSetsThePixelsPerTileAndFitFitsTheWindow) {
     for (int s : {1, 2, 4, 8}) {
         preview->SetZoom(s);
-        EXPECT_EQ(preview->PixelsPerTile(), s);
+        EXPECT_EQ(preview->Pictures().pixelsPerTile, s);
         EXPECT_EQ(preview->Pictures().Image(TerrainLayer::Tiles).Width(), 4 * s);
     }
     window.show();
@@ -100,7 +100,7 @@ TEST_F(PreviewWindowTest, ZoomSetsThePixelsPerTileAndFitFitsTheWindow) {
     QCoreApplication::processEvents();
     preview->SetZoom(0);
     // A 4 x 2 map fits at the largest scale.
-    EXPECT_EQ(preview->PixelsPerTile(), 8);
+    EXPECT_EQ(preview->Pictures().pixelsPerTile, 8);
 }
 
 TEST_F(PreviewWindowTest, ExportWritesWhatIsShownAsPng) {
