@@ -1,82 +1,65 @@
 #include "support/archive_entries.h"
 
-#include "interfaces/archive_control.h"
+#include "support/run_program.h"
 
-#include <StormLib.h>
-
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace tessary::test {
 
 namespace {
 
-Status Failed(const std::string& what, const std::string& archive) {
-    return Status::Fail(what + " " + archive + " (archive library error " +
-                        std::to_string(GetLastError()) + ")");
+bool ParseNumber(std::string_view text, bool hex, std::uint32_t& value) {
+    if (hex) {
+        if (text.size() < 3 || text.substr(0, 2) != "0x") {
+            return false;
+        }
+        text.remove_prefix(2);
+    }
+    const auto end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, hex ? 16 : 10);
+    return error == std::errc() && stop == end;
 }
 
-class OpenArchive {
-public:
-    explicit OpenArchive(const std::string& path) {
-        // Opened as the product opens a scenario archive to read it, but with its list file,
-        // which gives the entries their names.
-        if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_READ_ONLY,
-                              &handle_)) {
-            handle_ = nullptr;
+// One line of the listing: size, compressed size, flags, locale and name, separated by tabs.
+bool ParseEntryLine(std::string_view line, ArchiveEntryInfo& entry) {
+    std::string_view fields[4];
+    for (auto& field : fields) {
+        const auto tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            return false;
         }
+        field = line.substr(0, tab);
+        line.remove_prefix(tab + 1);
     }
-    ~OpenArchive() {
-        if (handle_ != nullptr) {
-            SFileCloseArchive(handle_);
-        }
-    }
-    OpenArchive(const OpenArchive&) = delete;
-    OpenArchive& operator=(const OpenArchive&) = delete;
-
-    HANDLE handle() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
-// Opening an entry by its name makes the library learn the name, so the walk shows the entry
-// under it even when the list file leaves it out.
-void LearnName(HANDLE archive, const char* name) {
-    HANDLE entry = nullptr;
-    if (SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &entry)) {
-        SFileCloseFile(entry);
-    }
+    entry.name = std::string(line);
+    return ParseNumber(fields[0], false, entry.size) &&
+           ParseNumber(fields[1], false, entry.compressedSize) &&
+           ParseNumber(fields[2], true, entry.flags) && ParseNumber(fields[3], true, entry.locale);
 }
 
 } // namespace
 
 Status ListArchiveEntries(const std::string& archive, std::vector<ArchiveEntryInfo>& entries) {
-    const OpenArchive mpq(archive);
-    if (mpq.handle() == nullptr) {
-        return Failed("Cannot open the archive", archive);
+    const ProgramResult run = RunProgram("tessary-test-list-entries", {archive});
+    if (run.exitStatus != 0) {
+        return Status::Fail("The entries of " + archive + " cannot be listed (exit status " +
+                            std::to_string(run.exitStatus) + ", signal " +
+                            std::to_string(run.signal) + "): " + run.err);
     }
-    LearnName(mpq.handle(), kScenarioEntry);
-    std::vector<ArchiveEntryInfo> found;
-    SFILE_FIND_DATA data{};
-    HANDLE search = SFileFindFirstFile(mpq.handle(), "*", &data, nullptr);
-    if (search == nullptr) {
-        if (GetLastError() == ERROR_NO_MORE_FILES) {
-            entries.clear();
-            return Status::Ok();
+    std::vector<ArchiveEntryInfo> listed;
+    std::string_view rest = run.out;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        ArchiveEntryInfo entry;
+        if (end == std::string_view::npos || !ParseEntryLine(rest.substr(0, end), entry)) {
+            return Status::Fail("The listing of " + archive + " is not understood: " + run.out);
         }
-        return Failed("Cannot list the entries of the archive", archive);
+        listed.push_back(std::move(entry));
+        rest.remove_prefix(end + 1);
     }
-    do {
-        found.push_back(
-            {data.cFileName, data.dwFileSize, data.dwCompSize, data.dwFileFlags, data.lcLocale});
-    } while (SFileFindNextFile(search, &data));
-    const DWORD ended = GetLastError();
-    SFileFindClose(search);
-    if (ended != ERROR_NO_MORE_FILES) {
-        SetLastError(ended);
-        return Failed("Cannot list the entries of the archive", archive);
-    }
-    entries = std::move(found);
+    entries = std::move(listed);
     return Status::Ok();
 }
 

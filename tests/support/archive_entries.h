@@ -17,11 +17,10 @@ struct ArchiveEntryInfo {
     std::uint32_t locale = 0; // the language the entry is stored under (0: neutral)
 };
 
-// Every entry of the archive, read with the archive library in this process, so that a test can
-// check what a save kept. The scenario entry appears under its name even when the archive's
-// list file omits it; entries whose names the archive does not know appear under the library's
-// stand-in names. Only for archives the tests made or trust: a hostile archive can end the
-// process.
+// Every entry of the archive, as tessary-test-list-entries lists it, so that a test can check
+// what a save kept. The scenario entry appears under its name even when the archive's list file
+// omits it; entries whose names the archive does not know appear under the archive library's
+// stand-in names.
 Status ListArchiveEntries(const std::string& archive, std::vector<ArchiveEntryInfo>& entries);
 
 } // namespace tessary::test
