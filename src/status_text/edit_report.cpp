@@ -1,6 +1,7 @@
 #include "status_text/edit_report.h"
 
 #include "map_document/map_messages.h"
+#include "map_resize/resize_text.h"
 #include "terrain_view/map_terrain.h"
 
 namespace tessary {
@@ -23,16 +24,44 @@ std::string Bytes(std::uint64_t length) {
     return std::to_string(length) + (length == 1 ? " byte" : " bytes");
 }
 
+// What became of the section: "filled (67080 bytes)", "resized from 128 x 128 to 96 x 80
+// (31752 bytes)" or "unchanged (already 128 x 128)". The length is left to the note of a
+// section that fits no layout, which gives it with the lengths it should have.
 std::string WhatHappened(const EditRecord& edit) {
-    const bool resized =
-        edit.before.width != edit.after.width || edit.before.height != edit.after.height;
+    const std::string length = FitsNoLayout(edit) ? "" : " (" + Bytes(edit.lengthAfter) + ")";
     if (edit.fill) {
-        return "filled";
+        return "filled" + length;
     }
-    if (resized) {
-        return "resized from " + LayoutText(edit.before) + " to " + LayoutText(edit.after);
+    if (!SameLayout(edit.before, edit.after)) {
+        return "resized from " + LayoutText(edit.before) + " to " + LayoutText(edit.after) + length;
     }
-    return "unchanged";
+    return "unchanged (already " + LayoutText(edit.after) + ")";
+}
+
+// A Save's words after "Saved NAME: ".
+std::string SaveText(const EditFiles& files, const EditRecord& edit) {
+    if (!edit.hasIsom) {
+        return (files.original.empty() ? "no ISOM section"
+                                       : files.original + " has no ISOM section") +
+               "; sections unchanged";
+    }
+    return "ISOM section " + WhatHappened(edit);
+}
+
+// A repair's words after "Fixed NAME: ".
+std::string RepairText(const EditFiles& files, const EditRecord& edit) {
+    if (!edit.hasIsom) {
+        // Nothing to put back: the changed file keeps its own section, filled when asked.
+        const std::string own =
+            files.changed.empty() ? "the file's own" : "that of " + files.changed;
+        return (files.original.empty() ? "no ISOM section to put back"
+                                       : files.original + " has no ISOM section to put back") +
+               "; " + own +
+               (edit.fill ? " filled (" + Bytes(edit.lengthAfter) + ")" : std::string(" kept"));
+    }
+    return "ISOM section" + (files.original.empty() ? "" : " of " + files.original) + " put back" +
+           (files.changed.empty() ? "" : " into the sections of " + files.changed) + ", " +
+           WhatHappened(edit);
 }
 
 } // namespace
@@ -42,24 +71,28 @@ bool FitsNoLayout(const EditRecord& edit) {
            !Fits(edit.lengthAfter, edit.after);
 }
 
-std::string EditText(const EditRecord& edit) {
-    std::string text;
-    if (edit.repair) {
-        text = edit.hasIsom ? "ISOM section put back, " + WhatHappened(edit)
-                            : std::string("no ISOM section to put back; the file's own ") +
-                                  (edit.fill ? "filled" : "kept");
-    } else {
-        text = edit.hasIsom ? "ISOM section " + WhatHappened(edit)
-                            : std::string("no ISOM section; sections unchanged");
+std::string EditSentence(const EditFiles& files, const EditRecord& edit) {
+    if (edit.unchanged) {
+        return NothingWrittenText(files.target);
     }
+    std::string text = (edit.repair ? "Fixed " + files.target + ": " + RepairText(files, edit)
+                                    : "Saved " + files.target + ": " + SaveText(files, edit));
     if (FitsNoLayout(edit)) {
-        text += ", but it fits no layout before or after (protected or damaged)";
+        return text + ", but it fits no layout before or after (protected or damaged)";
+    }
+    // A resize ahead of the other editor's leaves a section the map's "DIM " does not match
+    // yet; the user is to know before opening the map anywhere.
+    const IsomLayout& map = edit.mapSize;
+    if (edit.hasIsom && !edit.fill && map.width != 0 && !SameLayout(edit.after, map)) {
+        text += std::string("; it ") +
+                (SameLayout(edit.before, map) ? "no longer fits" : "does not fit") + " the map's " +
+                LayoutText(map) + " size";
     }
     return text;
 }
 
 std::string MisfitDetail(const EditRecord& edit) {
-    if (!FitsNoLayout(edit)) {
+    if (edit.unchanged || !FitsNoLayout(edit)) {
         return {};
     }
     return Bytes(edit.lengthBefore) + ", " + LayoutText(edit.before) + " needs " +
@@ -68,25 +101,22 @@ std::string MisfitDetail(const EditRecord& edit) {
            std::to_string(IsomLengthFor(edit.after.width, edit.after.height));
 }
 
+std::string EditSentenceInFull(const EditFiles& files, const EditRecord& edit) {
+    const std::string detail = MisfitDetail(edit);
+    return EditSentence(files, edit) + (detail.empty() ? "" : ": " + detail);
+}
+
 std::string NothingWrittenText(const std::string& name) {
     return "Nothing written: " + name + " already holds exactly this map";
 }
 
-std::string EditStatusText(const std::string& name, const EditRecord& edit) {
-    if (edit.unchanged) {
-        return NothingWrittenText(name);
-    }
-    std::string text = (edit.repair ? "Fixed " : "Saved ") + name + ": " + EditText(edit);
-    // A resize ahead of the other editor's leaves a section the map's "DIM " does not match
-    // yet; the user is to know before opening the map anywhere.
-    const IsomLayout& map = edit.mapSize;
-    if (edit.hasIsom && !edit.fill && map.width != 0 && !SameLayout(edit.after, map) &&
-        !FitsNoLayout(edit)) {
-        text += std::string("; it ") +
-                (SameLayout(edit.before, map) ? "no longer fits" : "does not fit") + " the map's " +
-                LayoutText(map) + " size";
-    }
-    return text;
+std::string MapResizedText(const std::string& target, const std::string& source,
+                           const MapResizeReport& report) {
+    const std::string removed = RemovedRecordsText(report, "including");
+    return "Resized " + (source.empty() ? target : source) + " to " + MapSizeText(report.to) +
+           " (was " + MapSizeText(report.from) + ")" +
+           (source.empty() ? "" : " and saved it as " + target) +
+           (removed.empty() ? "" : "; removed " + removed);
 }
 
 std::string FitSummary(const MapFit& fit) {
