@@ -24,11 +24,32 @@ std::string Bytes(std::uint64_t length) {
     return std::to_string(length) + (length == 1 ? " byte" : " bytes");
 }
 
-// What became of the section: "filled (67080 bytes)", "resized from 128 x 128 to 96 x 80
-// (31752 bytes)" or "unchanged (already 128 x 128)". The length is left to the note of a
-// section that fits no layout, which gives it with the lengths it should have.
-std::string WhatHappened(const EditRecord& edit) {
-    const std::string length = FitsNoLayout(edit) ? "" : " (" + Bytes(edit.lengthAfter) + ")";
+// Whether the section had the length of its layout neither before the edit nor after it (a
+// protected or damaged map: the edit could not make it fit).
+bool FitsNoLayout(const EditRecord& edit) {
+    return edit.hasIsom && !Fits(edit.lengthBefore, edit.before) &&
+           !Fits(edit.lengthAfter, edit.after);
+}
+
+// The lengths behind the note of such a section: "40 bytes, 128 x 128 needs 67080; then ...".
+std::string MisfitDetail(const EditRecord& edit) {
+    return Bytes(edit.lengthBefore) + ", " + LayoutText(edit.before) + " needs " +
+           std::to_string(IsomLengthFor(edit.before.width, edit.before.height)) + "; then " +
+           Bytes(edit.lengthAfter) + ", " + LayoutText(edit.after) + " needs " +
+           std::to_string(IsomLengthFor(edit.after.width, edit.after.height));
+}
+
+// The new section's length after what the edit did to it, in the sentence in full: " (31752
+// bytes)". A section that fits no layout gets it in the note's detail instead, beside the
+// lengths it should have.
+std::string LengthText(const EditRecord& edit, bool full) {
+    return full && !FitsNoLayout(edit) ? " (" + Bytes(edit.lengthAfter) + ")" : "";
+}
+
+// What became of the section: "filled", "resized from 128 x 128 to 96 x 80" (each with the
+// length in full) or "unchanged (already 128 x 128)".
+std::string WhatHappened(const EditRecord& edit, bool full) {
+    const std::string length = LengthText(edit, full);
     if (edit.fill) {
         return "filled" + length;
     }
@@ -39,46 +60,40 @@ std::string WhatHappened(const EditRecord& edit) {
 }
 
 // A Save's words after "Saved NAME: ".
-std::string SaveText(const EditFiles& files, const EditRecord& edit) {
+std::string SaveText(const EditFiles& files, const EditRecord& edit, bool full) {
     if (!edit.hasIsom) {
         return (files.original.empty() ? "no ISOM section"
                                        : files.original + " has no ISOM section") +
                "; sections unchanged";
     }
-    return "ISOM section " + WhatHappened(edit);
+    return "ISOM section " + WhatHappened(edit, full);
 }
 
 // A repair's words after "Fixed NAME: ".
-std::string RepairText(const EditFiles& files, const EditRecord& edit) {
+std::string RepairText(const EditFiles& files, const EditRecord& edit, bool full) {
     if (!edit.hasIsom) {
         // Nothing to put back: the changed file keeps its own section, filled when asked.
         const std::string own =
             files.changed.empty() ? "the file's own" : "that of " + files.changed;
         return (files.original.empty() ? "no ISOM section to put back"
                                        : files.original + " has no ISOM section to put back") +
-               "; " + own +
-               (edit.fill ? " filled (" + Bytes(edit.lengthAfter) + ")" : std::string(" kept"));
+               "; " + own + (edit.fill ? " filled" + LengthText(edit, full) : std::string(" kept"));
     }
     return "ISOM section" + (files.original.empty() ? "" : " of " + files.original) + " put back" +
            (files.changed.empty() ? "" : " into the sections of " + files.changed) + ", " +
-           WhatHappened(edit);
+           WhatHappened(edit, full);
 }
 
-} // namespace
-
-bool FitsNoLayout(const EditRecord& edit) {
-    return edit.hasIsom && !Fits(edit.lengthBefore, edit.before) &&
-           !Fits(edit.lengthAfter, edit.after);
-}
-
-std::string EditSentence(const EditFiles& files, const EditRecord& edit) {
+// The sentence, with the lengths only in full (`full`).
+std::string Sentence(const EditFiles& files, const EditRecord& edit, bool full) {
     if (edit.unchanged) {
         return NothingWrittenText(files.target);
     }
-    std::string text = (edit.repair ? "Fixed " + files.target + ": " + RepairText(files, edit)
-                                    : "Saved " + files.target + ": " + SaveText(files, edit));
+    std::string text = (edit.repair ? "Fixed " + files.target + ": " + RepairText(files, edit, full)
+                                    : "Saved " + files.target + ": " + SaveText(files, edit, full));
     if (FitsNoLayout(edit)) {
-        return text + ", but it fits no layout before or after (protected or damaged)";
+        text += ", but it fits no layout before or after (protected or damaged)";
+        return full ? text + ": " + MisfitDetail(edit) : text;
     }
     // A resize ahead of the other editor's leaves a section the map's "DIM " does not match
     // yet; the user is to know before opening the map anywhere.
@@ -91,19 +106,14 @@ std::string EditSentence(const EditFiles& files, const EditRecord& edit) {
     return text;
 }
 
-std::string MisfitDetail(const EditRecord& edit) {
-    if (edit.unchanged || !FitsNoLayout(edit)) {
-        return {};
-    }
-    return Bytes(edit.lengthBefore) + ", " + LayoutText(edit.before) + " needs " +
-           std::to_string(IsomLengthFor(edit.before.width, edit.before.height)) + "; then " +
-           Bytes(edit.lengthAfter) + ", " + LayoutText(edit.after) + " needs " +
-           std::to_string(IsomLengthFor(edit.after.width, edit.after.height));
+} // namespace
+
+std::string EditSentence(const EditFiles& files, const EditRecord& edit) {
+    return Sentence(files, edit, false);
 }
 
 std::string EditSentenceInFull(const EditFiles& files, const EditRecord& edit) {
-    const std::string detail = MisfitDetail(edit);
-    return EditSentence(files, edit) + (detail.empty() ? "" : ": " + detail);
+    return Sentence(files, edit, true);
 }
 
 std::string NothingWrittenText(const std::string& name) {

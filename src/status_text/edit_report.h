@@ -17,22 +17,16 @@ struct EditFiles {
     std::string changed;  // a repair's: the file whose other sections were kept
 };
 
-// Whether the ISOM section an edit worked on had the length of its layout neither before the
-// edit nor after it (a protected or damaged map: the edit could not make it fit).
-bool FitsNoLayout(const EditRecord& edit);
-
 // What a Save or a repair did, in one sentence without its closing full stop, the same for the
-// window's status line and the command line's report:
+// window and the command line. In full, as the command line prints it and the status line's
+// tooltip shows it, it gives the new section's length:
 //   "Saved NAME: ISOM section resized from 128 x 128 to 96 x 80 (31752 bytes)"
 //   "Fixed NAME: ISOM section put back, filled (67080 bytes)"
 //   "Nothing written: NAME already holds exactly this map"
-// followed by a note when the section no longer fits the map's size, or fits no layout at all.
+// followed by a note when the section no longer fits the map's size, or fits no layout at all
+// (in full with the lengths behind it). The status line itself shows it without the lengths,
+// so that its notes stay in sight.
 std::string EditSentence(const EditFiles& files, const EditRecord& edit);
-// The lengths behind the note of a section that fits no layout ("40 bytes, 128 x 128 needs
-// 67080; then ..."); empty when the section fits a layout.
-std::string MisfitDetail(const EditRecord& edit);
-// The sentence with those lengths after it, where there is room for them (the command line's
-// report, the status line's tooltip).
 std::string EditSentenceInFull(const EditFiles& files, const EditRecord& edit);
 
 // The sentence when a file already held exactly what a command would have written.

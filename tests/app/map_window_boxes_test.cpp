@@ -60,10 +60,9 @@ TEST(MapWindowBoxes, ACappedValueIsNotedAndASaveThatNoLongerFitsSaysSo) {
               path + ": Height capped from 300 to 256, the most it takes");
 
     window.Save();
-    EXPECT_EQ(
-        map->StatusText().toStdString(),
-        "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 256 (4112 bytes); it no longer "
-        "fits the map's 4 x 4 size");
+    EXPECT_EQ(map->StatusText().toStdString(),
+              "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 256; it no longer fits the "
+              "map's 4 x 4 size");
 }
 
 } // namespace

@@ -267,16 +267,17 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
     Type(map, "newWidthBox", "2");
     Type(map, "newHeightBox", "6");
     window.Save();
-    EXPECT_EQ(StatusBar(),
-              "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 6 (112 bytes); it "
-              "no longer fits the map's 4 x 4 size");
+    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 6; it no longer "
+                           "fits the map's 4 x 4 size");
     EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
               "Saved " + path +
                   ": ISOM section resized from 4 x 4 to 2 x 6 (112 bytes); it no longer fits "
                   "the map's 4 x 4 size");
     test::Child<QCheckBox>(*map, "fillBox")->setChecked(true);
     window.Save();
-    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section filled (112 bytes)");
+    EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section filled");
+    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+              "Saved " + path + ": ISOM section filled (112 bytes)");
     test::Child<QCheckBox>(*map, "fillBox")->setChecked(false);
 
     test::WriteFileBytes(path, Map(2, 6));
@@ -309,9 +310,8 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
     test::Child<QCheckBox>(*other, "fillBox")->setChecked(false);
     Type(other, "newWidthBox", "2");
     window.Save();
-    EXPECT_EQ(StatusBar(),
-              "Saved guarded.chk: ISOM section resized from 4 x 4 to 2 x 4 (80 bytes); "
-              "it no longer fits the map's 4 x 4 size");
+    EXPECT_EQ(StatusBar(), "Saved guarded.chk: ISOM section resized from 4 x 4 to 2 x 4; it no "
+                           "longer fits the map's 4 x 4 size");
 }
 
 // The bar never speaks of what is gone: a failed open replaces the last map's line, a closed

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace tessary {
 namespace {
 
@@ -48,7 +50,8 @@ TEST(EditReport, SaysWhatEachKindOfEditDidInOneSentence) {
         {window,
          {false, true, false, {128, 128}, {64, 64}, 40, 16, {}, false},
          "Saved MAP: ISOM section resized from 128 x 128 to 64 x 64, but it fits no layout "
-         "before or after (protected or damaged)"},
+         "before or after (protected or damaged): 40 bytes, 128 x 128 needs 67080; then 16 "
+         "bytes, 64 x 64 needs 17160"},
         {window,
          {true, true, false, {128, 128}, {96, 80}, 67080, 31752, {}, false},
          "Fixed MAP: ISOM section put back, resized from 128 x 128 to 96 x 80 (31752 bytes)"},
@@ -71,20 +74,16 @@ TEST(EditReport, SaysWhatEachKindOfEditDidInOneSentence) {
          "Nothing written: OUT already holds exactly this map"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EditSentence(c.files, c.edit), c.text);
+        EXPECT_EQ(EditSentenceInFull(c.files, c.edit), c.text);
+        // The status line's own shows the same without the lengths.
+        const std::string shown =
+            std::regex_replace(std::regex_replace(c.text, std::regex(" \\([0-9]+ bytes\\)"), ""),
+                               std::regex("(damaged\\)): .*"), "$1");
+        EXPECT_EQ(EditSentence(c.files, c.edit), shown);
     }
-    // The lengths behind the misfit note follow it where there is room; other sentences stay
-    // as they are.
-    EXPECT_EQ(MisfitDetail(cases[6].edit),
-              "40 bytes, 128 x 128 needs 67080; then 16 bytes, 64 x 64 needs 17160");
-    EXPECT_EQ(EditSentenceInFull(window, cases[6].edit),
-              std::string(cases[6].text) +
-                  ": 40 bytes, 128 x 128 needs 67080; then 16 bytes, 64 x 64 needs 17160");
-    EXPECT_EQ(MisfitDetail(cases[5].edit), "");
-    EXPECT_EQ(EditSentenceInFull(window, cases[5].edit), cases[5].text);
 }
 
-// The sentence names the map's own size when the section the edit left does not match it.
+// The status line names the map's own size when the section the edit left does not match it.
 TEST(EditReport, SaysWhenTheSectionNoLongerFitsTheMap) {
     struct Case {
         bool repair;
@@ -97,13 +96,13 @@ TEST(EditReport, SaysWhenTheSectionNoLongerFitsTheMap) {
          {128, 128},
          {96, 256},
          false,
-         "Saved MAP: ISOM section resized from 128 x 128 to 96 x 256 (100744 bytes); it no "
+         "Saved MAP: ISOM section resized from 128 x 128 to 96 x 256; it no "
          "longer fits the map's 128 x 128 size"},
         {false,
          {96, 80},
          {64, 64},
          false,
-         "Saved MAP: ISOM section resized from 96 x 80 to 64 x 64 (17160 bytes); it does not "
+         "Saved MAP: ISOM section resized from 96 x 80 to 64 x 64; it does not "
          "fit the map's 128 x 128 size"},
         {false,
          {96, 80},
@@ -115,15 +114,15 @@ TEST(EditReport, SaysWhenTheSectionNoLongerFitsTheMap) {
          {128, 128},
          {96, 80},
          false,
-         "Fixed MAP: ISOM section put back, resized from 128 x 128 to 96 x 80 (31752 bytes); it "
+         "Fixed MAP: ISOM section put back, resized from 128 x 128 to 96 x 80; it "
          "no longer fits the map's 128 x 128 size"},
         {false,
          {96, 80},
          {128, 128},
          false,
-         "Saved MAP: ISOM section resized from 96 x 80 to 128 x 128 (67080 bytes)"},
+         "Saved MAP: ISOM section resized from 96 x 80 to 128 x 128"},
         // A fill keeps the length the section had: it makes no claim on the map's size.
-        {false, {96, 80}, {96, 80}, true, "Saved MAP: ISOM section filled (31752 bytes)"},
+        {false, {96, 80}, {96, 80}, true, "Saved MAP: ISOM section filled"},
     };
     for (const Case& c : cases) {
         EditRecord edit;
