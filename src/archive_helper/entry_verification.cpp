@@ -4,11 +4,7 @@
 #include "platform/process/forked_tasks.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -24,48 +20,20 @@ constexpr std::uint64_t kSliceAlignment = 64 * 1024;
 constexpr int kSliceSame = 0;
 constexpr int kSliceDiffers = 1;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenDiskFile(const std::string& diskFile) {
-    File file(std::fopen(diskFile.c_str(), "rb"));
-    if (!file) {
-        throw ArchiveFailure("Cannot read the stored file again: " +
-                             std::string(std::strerror(errno)));
-    }
-    return file;
-}
-
-std::uint64_t DiskFileSize(const std::string& diskFile) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(diskFile, ec);
-    if (ec) {
-        throw ArchiveFailure("Cannot read the stored file again: " + ec.message());
-    }
-    return size;
-}
-
-// Compares one slice of the entry with the same bytes of the disk file, `size` bytes long.
-int CompareSlice(const std::string& archive, const std::string& entry, const std::string& diskFile,
-                 std::uint64_t size, const VerificationSlice& slice) {
-    File file = OpenDiskFile(diskFile);
-    if (slice.first > 0 && std::fseek(file.get(), static_cast<long>(slice.first), SEEK_SET) != 0) {
-        return kSliceDiffers;
-    }
+// Compares one slice of the entry with the same part of `bytes`.
+int CompareSlice(const std::string& archive, const std::string& entry, std::string_view bytes,
+                 const VerificationSlice& slice) {
     MpqArchive mpq = MpqArchive::OpenForReading(archive);
-    if (mpq.EntrySize(entry) != size) {
+    if (mpq.EntrySize(entry) != bytes.size()) {
         return kSliceDiffers;
     }
     bool same = true;
-    std::vector<char> expected;
+    std::uint64_t at = slice.first;
     mpq.ReadEntryPart(entry, slice.first, slice.count, [&](const char* data, std::size_t count) {
-        expected.resize(count);
-        if (same && (std::fread(expected.data(), 1, count, file.get()) != count ||
-                     std::memcmp(expected.data(), data, count) != 0)) {
+        if (same && std::memcmp(bytes.data() + at, data, count) != 0) {
             same = false;
         }
+        at += count;
     });
     return same ? kSliceSame : kSliceDiffers;
 }
@@ -88,16 +56,14 @@ std::vector<VerificationSlice> VerificationSlices(std::uint64_t size, unsigned c
     return slices;
 }
 
-void VerifyEntry(const std::string& archive, const std::string& entry,
-                 const std::string& diskFile) {
-    const std::uint64_t size = DiskFileSize(diskFile);
+void VerifyEntry(const std::string& archive, const std::string& entry, std::string_view bytes) {
+    const std::uint64_t size = bytes.size();
     // One slice where they would be read one after the other: each costs an open.
     const std::vector<VerificationSlice> slices =
         VerificationSlices(size, ForkedTasksRunAtOnce() ? std::thread::hardware_concurrency() : 1);
     const std::vector<int> results =
         RunTasksForked(static_cast<int>(slices.size()), [&](int index) {
-            return CompareSlice(archive, entry, diskFile, size,
-                                slices[static_cast<std::size_t>(index)]);
+            return CompareSlice(archive, entry, bytes, slices[static_cast<std::size_t>(index)]);
         });
     for (std::size_t i = 0; i < slices.size(); ++i) {
         if (results[i] == kSliceDiffers) {
@@ -107,7 +73,7 @@ void VerifyEntry(const std::string& archive, const std::string& entry,
     // A slice whose reader failed is read again here, where the failure can say why.
     for (std::size_t i = 0; i < slices.size(); ++i) {
         if (results[i] != kSliceSame &&
-            CompareSlice(archive, entry, diskFile, size, slices[i]) != kSliceSame) {
+            CompareSlice(archive, entry, bytes, slices[i]) != kSliceSame) {
             Differs();
         }
     }

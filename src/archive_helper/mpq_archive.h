@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary::helper {
@@ -59,8 +60,8 @@ public:
     // longer than `largest` fails before anything is read.
     void ReadWholeEntry(const std::string& name, const std::function<char*(std::size_t)>& place,
                         std::uint64_t largest = UINT64_MAX);
-    // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
-    void AddEntry(const std::string& diskFile, const std::string& name);
+    // Stores `bytes` as the entry, imploded, in place of an earlier entry of that name.
+    void StoreEntry(std::string_view bytes, const std::string& name);
     // Every entry; `knownNames` are opened by name first so that entries the list file does not
     // name still appear under their real names.
     std::vector<EntryInfo> List(const std::vector<std::string>& knownNames);

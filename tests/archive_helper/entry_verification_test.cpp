@@ -31,19 +31,11 @@ class EntryVerificationTest : public ::testing::Test {
 protected:
     // An archive that holds `stored` as its scenario entry.
     std::string ArchiveHolding(const std::string& stored) {
-        const std::string disk = dir_.file("stored.chk");
-        test::WriteFileBytes(disk, stored);
         const std::string archive = dir_.file("map" + std::to_string(++archives_) + ".scx");
         MpqArchive mpq = MpqArchive::Create(archive);
-        mpq.AddEntry(disk, kEntry);
+        mpq.StoreEntry(stored, kEntry);
         mpq.Close();
         return archive;
-    }
-
-    std::string DiskFile(const std::string& bytes) {
-        const std::string path = dir_.file("compared.chk");
-        test::WriteFileBytes(path, bytes);
-        return path;
     }
 
     test::TempDir dir_;
@@ -57,7 +49,7 @@ TEST_F(EntryVerificationTest, TheStoredBytesPass) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{5000}, kLargeEntry}) {
         const std::string bytes = ChunkLikeBytes(size);
         const std::string archive = ArchiveHolding(bytes);
-        EXPECT_NO_THROW(VerifyEntry(archive, kEntry, DiskFile(bytes))) << size << " bytes";
+        EXPECT_NO_THROW(VerifyEntry(archive, kEntry, bytes)) << size << " bytes";
     }
 }
 
@@ -82,7 +74,7 @@ TEST_F(EntryVerificationTest, AnyDifferenceFails) {
     };
     for (const Case& c : cases) {
         try {
-            VerifyEntry(archive, kEntry, DiskFile(c.compared));
+            VerifyEntry(archive, kEntry, c.compared);
             ADD_FAILURE() << c.what << ": not seen";
         } catch (const ArchiveFailure& failure) {
             EXPECT_STREQ(failure.what(), "The archive did not give back the data stored in it")
@@ -91,10 +83,10 @@ TEST_F(EntryVerificationTest, AnyDifferenceFails) {
     }
 }
 
-TEST_F(EntryVerificationTest, AMissingEntryOrDiskFileSaysSo) {
+TEST_F(EntryVerificationTest, AMissingEntryOrArchiveSaysSo) {
     const std::string archive = ArchiveHolding("chunk");
-    EXPECT_THROW(VerifyEntry(archive, "other.chk", DiskFile("chunk")), ArchiveFailure);
-    EXPECT_THROW(VerifyEntry(archive, kEntry, dir_.file("absent.chk")), ArchiveFailure);
+    EXPECT_THROW(VerifyEntry(archive, "other.chk", "chunk"), ArchiveFailure);
+    EXPECT_THROW(VerifyEntry(dir_.file("absent.scx"), kEntry, "chunk"), ArchiveFailure);
 }
 
 TEST(VerificationSlicesTest, TheSlicesCoverTheEntryOnceOnSectorBoundaries) {
