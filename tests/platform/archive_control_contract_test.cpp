@@ -99,6 +99,20 @@ TEST_P(ArchiveControlContractTest, ReplacingAnEntryKeepsEveryOther) {
     EXPECT_EQ(Read(kOtherEntry), "kept as it was");
 }
 
+// Stores and reads one after the other, larger and smaller: a control that keeps memory between
+// its operations must give each read exactly its entry, whatever the operation before left.
+TEST_P(ArchiveControlContractTest, StoresAndReadsOfDifferentSizesFollowOneAnother) {
+    const std::string large(200000, 'L');
+    ASSERT_TRUE(Add(kOtherEntry, "small"));
+    ASSERT_TRUE(Add(kScenarioEntry, large));
+    EXPECT_EQ(Read(kOtherEntry), "small");
+    EXPECT_EQ(Read(kScenarioEntry), large);
+    ASSERT_TRUE(Add(kScenarioEntry, "short again"));
+    EXPECT_EQ(Read(kScenarioEntry), "short again");
+    ASSERT_TRUE(Add(kScenarioEntry, ""));
+    EXPECT_EQ(Read(kScenarioEntry), "");
+}
+
 TEST_P(ArchiveControlContractTest, WhatCannotBeReadFailsAndChangesNothing) {
     ASSERT_TRUE(Add(kOtherEntry, "only this"));
     const std::string notAnArchive = dir.file("plain.scx");
