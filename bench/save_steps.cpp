@@ -93,12 +93,9 @@ int Run(int runs, const std::vector<std::string>& maps) {
         const std::string chunk = doc.Sects().JoinSects();
         for (int i = 0; i < runs; ++i) {
             CopyWritable(map, target);
-            timer.Time("whole save (map document)", [&] {
-                IsomEditParams params;
-                params.newWidth = doc.OpenedSize().width;
-                params.newHeight = doc.OpenedSize().height;
-                Check(doc.SaveMap(params));
-            });
+            // Written whatever the file holds, as `tessary-cli save` writes: a save of the
+            // unchanged document would find the file holding its bytes and write nothing.
+            timer.Time("whole save (map document)", [&] { Check(doc.WriteSects(target)); });
             CopyWritable(map, target);
             TimeSave(timer, fs, control, *handOver, doc, target);
             CopyWritable(map, target);
