@@ -217,29 +217,6 @@ std::uint64_t MpqArchive::EntrySize(const std::string& name) {
     return CheckedEntrySize(entry, name, UINT64_MAX);
 }
 
-void MpqArchive::ReadEntryPart(const std::string& name, std::uint64_t first, std::uint64_t count,
-                               const std::function<void(const char*, std::size_t)>& sink) {
-    OpenEntry entry(handle_, name);
-    const DWORD size = CheckedEntrySize(entry, name, UINT64_MAX);
-    if (first > size || count > size - first) {
-        SetLastError(ERROR_HANDLE_EOF);
-        Fail("Cannot read the entry " + Quoted(name));
-    }
-    LONG high = 0;
-    if (SFileSetFilePointer(entry.handle(), static_cast<LONG>(first), &high, FILE_BEGIN) !=
-        static_cast<DWORD>(first)) {
-        Fail("Cannot read the entry " + Quoted(name));
-    }
-    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, kReadPieceSize)),
-                      '\0');
-    for (auto left = static_cast<DWORD>(count); left > 0;) {
-        const DWORD wanted = std::min(left, kReadPieceSize);
-        ReadExactly(entry, name, piece.data(), wanted);
-        sink(piece.data(), wanted);
-        left -= wanted;
-    }
-}
-
 void MpqArchive::ReadWholeEntry(const std::string& name,
                                 const std::function<char*(std::size_t)>& place,
                                 std::uint64_t largest) {

@@ -52,10 +52,6 @@ public:
                    std::uint64_t largest = UINT64_MAX);
     // The entry's size in bytes.
     std::uint64_t EntrySize(const std::string& name);
-    // Hands `count` bytes of the entry from byte `first` on to `sink`, piece by piece; fails
-    // when the entry holds fewer.
-    void ReadEntryPart(const std::string& name, std::uint64_t first, std::uint64_t count,
-                       const std::function<void(const char*, std::size_t)>& sink);
     // Reads the whole entry into the memory that `place` gives for the entry's size; an entry
     // longer than `largest` fails before anything is read.
     void ReadWholeEntry(const std::string& name, const std::function<char*(std::size_t)>& place,

@@ -42,7 +42,7 @@ protected:
     int archives_ = 0;
 };
 
-// Large enough for several slices wherever there is more than one core.
+// Many of the archive library's sectors and of the pieces the entry is read back in.
 constexpr std::size_t kLargeEntry = 3 * 1024 * 1024 + 777;
 
 TEST_F(EntryVerificationTest, TheStoredBytesPass) {
@@ -87,37 +87,6 @@ TEST_F(EntryVerificationTest, AMissingEntryOrArchiveSaysSo) {
     const std::string archive = ArchiveHolding("chunk");
     EXPECT_THROW(VerifyEntry(archive, "other.chk", "chunk"), ArchiveFailure);
     EXPECT_THROW(VerifyEntry(dir_.file("absent.scx"), kEntry, "chunk"), ArchiveFailure);
-}
-
-TEST(VerificationSlicesTest, TheSlicesCoverTheEntryOnceOnSectorBoundaries) {
-    struct Case {
-        std::uint64_t size;
-        unsigned cores;
-        std::size_t slices;
-    };
-    const std::vector<Case> cases = {
-        {0, 8, 1},
-        {1, 8, 1},
-        {512 * 1024 - 1, 8, 1}, // not worth a second process
-        {1024 * 1024, 8, 2},
-        {4214818, 1, 1}, // one core reads it all
-        {4214818, 2, 2},
-        {4214818, 15, 8}, // no more than eight
-        {4214818, 0, 1},  // the core count unknown
-        {64 * 1024 * 1024, 4, 4},
-    };
-    for (const Case& c : cases) {
-        const std::vector<VerificationSlice> slices = VerificationSlices(c.size, c.cores);
-        ASSERT_EQ(slices.size(), c.slices) << c.size << " bytes, " << c.cores << " cores";
-        std::uint64_t next = 0;
-        for (const VerificationSlice& slice : slices) {
-            EXPECT_EQ(slice.first, next) << c.size << " bytes";
-            EXPECT_EQ(slice.first % (64 * 1024), 0u) << c.size << " bytes";
-            EXPECT_TRUE(slice.count > 0 || c.size == 0) << c.size << " bytes";
-            next = slice.first + slice.count;
-        }
-        EXPECT_EQ(next, c.size) << c.size << " bytes";
-    }
 }
 
 } // namespace
