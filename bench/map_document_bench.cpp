@@ -1,7 +1,10 @@
 // Opening and saving the largest real maps as the map window does (the map document over the
 // real file system and the out-of-process archive control), beside the same archive work done
 // by the archive library in this process. Every run works on a copy in a scratch folder, reset
-// to the original before each save so that every save starts from the same archive.
+// to the original before each save so that every save starts from the same archive. The saves
+// fill the ISOM section, as a user's Save with the fill box ticked does: a save of the map as
+// it is finds the file already holding it and writes nothing, which is not the work measured.
+// The bare saves store the same filled chunk.
 
 #include "bare_mpq.h"
 #include "bench_support.h"
@@ -29,13 +32,27 @@ struct Workbench {
     ProcessArchiveControl control;
 };
 
-// The boxes as a window opens with them: the map's own size, no fill, so a save changes
-// nothing but still does every step of writing the archive.
-IsomEditParams UnchangedBoxes(const MapDocument& doc) {
+// The boxes as a window opens with them (the map's own size), with the fill box ticked: the
+// chunk keeps its length and changes its ISOM bytes, so the save compares it with the file and
+// then writes the whole archive.
+IsomEditParams FillBoxes(const MapDocument& doc) {
     IsomEditParams params;
+    params.fill = true;
     params.newWidth = doc.OpenedSize().width;
     params.newHeight = doc.OpenedSize().height;
     return params;
+}
+
+// The chunk a save with FillBoxes writes, for the bare saves to store.
+std::string FilledChunk(Workbench& w) {
+    TempDir scratch;
+    const std::string copy = scratch.file(BaseName(w.original));
+    CopyWritable(w.original, copy);
+    MapDocument doc(w.fs, w.control, copy);
+    if (!doc.LoadMap() || !doc.SaveMap(FillBoxes(doc))) {
+        return {};
+    }
+    return doc.Sects().JoinSects();
 }
 
 bool Failed(benchmark::State& state, const Status& status) {
@@ -71,12 +88,16 @@ void SaveTessary(benchmark::State& state, const std::string& map) {
     if (Failed(state, doc.LoadMap())) {
         return;
     }
-    const IsomEditParams params = UnchangedBoxes(doc);
+    const IsomEditParams params = FillBoxes(doc);
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
         state.ResumeTiming();
         if (Failed(state, doc.SaveMap(params))) {
+            break;
+        }
+        if (doc.LastEdit().unchanged) {
+            state.SkipWithError("the save wrote nothing");
             break;
         }
     }
@@ -87,7 +108,11 @@ void SaveTessary(benchmark::State& state, const std::string& map) {
 
 void SaveBare(benchmark::State& state, const std::string& map, bool sync) {
     Workbench w(map);
-    const std::string chunk = BareReadEntry(w.target, kScenarioEntry);
+    const std::string chunk = FilledChunk(w);
+    if (chunk.empty()) {
+        state.SkipWithError("the map could not be filled");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
@@ -106,7 +131,11 @@ void OpenSaveTessary(benchmark::State& state, const std::string& map) {
         w.Reset();
         state.ResumeTiming();
         MapDocument doc(w.fs, w.control, w.target);
-        if (Failed(state, doc.LoadMap()) || Failed(state, doc.SaveMap(UnchangedBoxes(doc)))) {
+        if (Failed(state, doc.LoadMap()) || Failed(state, doc.SaveMap(FillBoxes(doc)))) {
+            break;
+        }
+        if (doc.LastEdit().unchanged) {
+            state.SkipWithError("the save wrote nothing");
             break;
         }
     }
@@ -114,12 +143,18 @@ void OpenSaveTessary(benchmark::State& state, const std::string& map) {
 
 void OpenSaveBare(benchmark::State& state, const std::string& map) {
     Workbench w(map);
+    const std::string filled = FilledChunk(w);
+    if (filled.empty()) {
+        state.SkipWithError("the map could not be filled");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         w.Reset();
         state.ResumeTiming();
         const std::string chunk = BareReadEntry(w.target, kScenarioEntry);
-        BareReplaceEntry(w.target, kScenarioEntry, chunk, false);
+        benchmark::DoNotOptimize(chunk.data());
+        BareReplaceEntry(w.target, kScenarioEntry, filled, false);
     }
 }
 

@@ -261,10 +261,10 @@ void MapWindow::ReportEdit(const Status& status, const std::string& name,
         SetStatus(failed + FileNameOf(name), failed + name);
         return;
     }
+    // The window edits its own file in place: the sentence names no other file.
     const EditRecord& edit = document_.LastEdit();
-    const std::string misfit = MisfitDetail(edit);
-    SetStatus(EditStatusText(FileNameOf(name), edit),
-              EditStatusText(name, edit) + (misfit.empty() ? "" : ": " + misfit));
+    SetStatus(EditSentence({FileNameOf(name), {}, {}}, edit),
+              EditSentenceInFull({name, {}, {}}, edit));
 }
 
 void MapWindow::SetStatus(const std::string& text, const std::string& detail) {

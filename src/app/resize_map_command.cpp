@@ -6,7 +6,6 @@
 #include "interfaces/path_text.h"
 #include "map_document/map_document.h"
 #include "map_resize/resize_document.h"
-#include "map_resize/resize_text.h"
 #include "status_text/edit_report.h"
 #include "text/printable_text.h"
 
@@ -78,15 +77,12 @@ Status ResizeMapInWindow(AppServices& services, MapWindow& map, const MapResizeR
     // As if opened anew: the size boxes, the layout and every view follow the new file.
     const Status loaded = map.LoadMap();
     emit map.DocumentChanged();
-    const std::string removed = RemovedRecordsText(report, "including");
-    const std::string resized = " to " + MapSizeText(report.to) + " (was " +
-                                MapSizeText(report.from) + ")" +
-                                (removed.empty() ? "" : "; removed " + removed);
     // When the read-back fails the file holds the resized map and the window the old one: the
     // status says so beside the message.
     const std::string unread = loaded ? "" : ", but could not read it back";
-    map.SetStatus("Resized " + FileNameOf(file) + resized + unread,
-                  "Resized " + file + resized + unread + (loaded ? "" : ": " + loaded.reason()));
+    map.SetStatus(MapResizedText(FileNameOf(file), {}, report) + unread,
+                  MapResizedText(file, {}, report) + unread +
+                      (loaded ? "" : ": " + loaded.reason()));
     return Shown(services, &map, loaded);
 }
 

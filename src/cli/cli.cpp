@@ -95,4 +95,8 @@ int FileError(const Status& status, std::ostream& err) {
     return kExitFileError;
 }
 
+std::string QuotedPath(const std::string& path) {
+    return "\"" + PrintableName(path) + "\"";
+}
+
 } // namespace tessary::cli

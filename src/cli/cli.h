@@ -3,6 +3,7 @@
 #include "interfaces/status.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace tessary::cli {
 
@@ -19,5 +20,8 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // Prints the failure's sentence (which names the file) and gives kExitFileError.
 int FileError(const Status& status, std::ostream& err);
+
+// A file as the reports name it: its path, printable, in double quotes.
+std::string QuotedPath(const std::string& path);
 
 } // namespace tessary::cli

@@ -15,32 +15,13 @@ namespace tessary::cli {
 
 namespace {
 
-const std::string kIsom = "ISOM";
-const std::string kDim = "DIM ";
-
-bool HasSection(const MapDocument& doc, const std::string& name) {
-    return doc.Sects().IndexOf(name).has_value();
-}
-
-std::size_t IsomLength(const MapDocument& doc) {
-    const std::optional<SectionView> isom = doc.Sects().Find(kIsom);
-    return isom ? isom->bytes.size() : 0;
-}
-
-// A section that fits no layout before or after the edit is not reported as a plain success.
-bool ReportedMisfit(const MapDocument& doc, const std::string& target, std::ostream& out) {
-    if (!FitsNoLayout(doc.LastEdit())) {
-        return false;
-    }
-    out << "Saved \"" << PrintableName(target) << "\": " << EditText(doc.LastEdit()) << ": "
-        << MisfitDetail(doc.LastEdit()) << ".\n";
-    return true;
-}
-
-// What fill and resize say when the map had no ISOM section to edit.
-std::string NoIsomSavedText(const std::string& source, const std::string& target) {
-    return "\"" + PrintableName(source) + "\" has no ISOM section; saved \"" +
-           PrintableName(target) + "\" with its sections unchanged.\n";
+// The report of an edit, in the window's sentence: the files named as the command line names
+// them, each only where it is not the file written.
+void ReportEdit(const MapDocument& doc, const std::string& target, const std::string& original,
+                const std::string& changed, std::ostream& out) {
+    const EditFiles files{QuotedPath(target), original == target ? "" : QuotedPath(original),
+                          changed == target ? "" : QuotedPath(changed)};
+    out << EditSentenceInFull(files, doc.LastEdit()) << ".\n";
 }
 
 } // namespace
@@ -71,15 +52,7 @@ int RunFill(CliContext& context, const Args& args, std::ostream& out, std::ostre
     if (const Status saved = doc.SaveMap(params); !saved) {
         return FileError(saved, err);
     }
-    if (ReportedMisfit(doc, target, out)) {
-        return kExitOk;
-    }
-    if (HasSection(doc, kIsom)) {
-        out << "Filled the ISOM section (" << IsomLength(doc) << " bytes) and saved \""
-            << PrintableName(target) << "\".\n";
-    } else {
-        out << NoIsomSavedText(source, target);
-    }
+    ReportEdit(doc, target, source, target, out);
     return kExitOk;
 }
 
@@ -108,25 +81,12 @@ int RunResize(CliContext& context, const Args& args, std::ostream& out, std::ost
         return kExitUsage;
     }
     const IsomEditParams& params = parsed.params;
-    const IsomLayout before = doc.Layout();
     const std::string target = parsed.files.size() == 2 ? parsed.files[1] : source;
     doc.SetCaption(target);
     if (const Status saved = doc.SaveMap(params); !saved) {
         return FileError(saved, err);
     }
-    if (ReportedMisfit(doc, target, out)) {
-        return kExitOk;
-    }
-    if (!HasSection(doc, kIsom)) {
-        out << NoIsomSavedText(source, target);
-    } else if (before.width == doc.Layout().width && before.height == doc.Layout().height) {
-        out << "The size is the map's own; saved \"" << PrintableName(target)
-            << "\" with the ISOM section unchanged.\n";
-    } else {
-        out << "Resized the ISOM section from " << before.width << "x" << before.height << " to "
-            << doc.Layout().width << "x" << doc.Layout().height << " (" << IsomLength(doc)
-            << " bytes) and saved \"" << PrintableName(target) << "\".\n";
-    }
+    ReportEdit(doc, target, source, target, out);
     return kExitOk;
 }
 
@@ -189,29 +149,11 @@ int RunRepair(CliContext& context, const Args& args, std::ostream& out, std::ost
         }
     }
 
-    const bool holdsIsom = HasSection(doc, kIsom);
-    const IsomLayout before = doc.Layout();
     const Status saved = doc.Repair(params, resized, target);
     if (!saved) {
         return FileError(saved, err);
     }
-    if (ReportedMisfit(doc, target, out)) {
-        return kExitOk;
-    }
-    if (holdsIsom && params.fill) {
-        out << "Put the ISOM section of \"" << PrintableName(original) << "\", filled ("
-            << IsomLength(doc) << " bytes), into the sections of \"" << PrintableName(resized)
-            << "\" and saved \"" << PrintableName(target) << "\".\n";
-    } else if (holdsIsom) {
-        out << "Put the ISOM section of \"" << PrintableName(original) << "\" (" << before.width
-            << "x" << before.height << "), resized to " << doc.Layout().width << "x"
-            << doc.Layout().height << ", into the sections of \"" << PrintableName(resized)
-            << "\" and saved \"" << PrintableName(target) << "\".\n";
-    } else {
-        out << "\"" << PrintableName(original) << "\" has no ISOM section; saved \""
-            << PrintableName(target) << "\" with the sections of \"" << PrintableName(resized)
-            << "\" unchanged.\n";
-    }
+    ReportEdit(doc, target, original, resized, out);
     return kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include "map_document/map_document.h"
 #include "map_resize/resize_document.h"
 #include "map_resize/resize_text.h"
+#include "status_text/edit_report.h"
 #include "text/printable_text.h"
 
 #include <new>
@@ -153,12 +154,17 @@ void PrintJson(const ResizeMapArgs& args, const MapResizeReport& r, std::ostream
     out << JsonLine(report) << "\n";
 }
 
-void PrintText(const ResizeMapArgs& args, const MapResizeReport& report, std::ostream& out) {
+// The window's sentence on the first line, the command line's count of everything below it.
+void PrintText(const ResizeMapArgs& args, const MapResizeReport& report, bool written,
+               std::ostream& out) {
     if (args.dryRun) {
-        out << "Would resize \"" << PrintableName(args.source) << "\" (nothing was written).\n";
+        out << "Would resize " << QuotedPath(args.source) << " (nothing was written).\n";
+    } else if (!written) {
+        out << NothingWrittenText(QuotedPath(args.target)) << ".\n";
     } else {
-        out << "Resized \"" << PrintableName(args.source) << "\" and saved \""
-            << PrintableName(args.target) << "\".\n";
+        out << MapResizedText(QuotedPath(args.target),
+                              args.source == args.target ? "" : QuotedPath(args.source), report)
+            << ".\n";
     }
     for (const std::string& line : ResizeReportLines(report)) {
         out << "  " << line << "\n";
@@ -202,9 +208,9 @@ int RunResizeMap(CliContext& context, const Args& args, std::ostream& out, std::
             return Refused(*refusal, err);
         }
         resized = true;
+        // A target that already holds these very sections is left alone.
+        bool written = false;
         if (!read.dryRun) {
-            // A target that already holds these very sections is left alone.
-            bool written = false;
             if (const Status status = doc.WriteChanges(read.target, written); !status) {
                 return FileError(status, err);
             }
@@ -212,7 +218,7 @@ int RunResizeMap(CliContext& context, const Args& args, std::ostream& out, std::
         if (read.json) {
             PrintJson(read, report, out);
         } else {
-            PrintText(read, report, out);
+            PrintText(read, report, written, out);
         }
     } catch (const std::bad_alloc&) {
         return FileError(

@@ -271,16 +271,18 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
                            "fits the map's 4 x 4 size");
     EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
               "Saved " + path +
-                  ": ISOM section resized from 4 x 4 to 2 x 6; it no longer fits the map's 4 x 4 "
-                  "size");
+                  ": ISOM section resized from 4 x 4 to 2 x 6 (112 bytes); it no longer fits "
+                  "the map's 4 x 4 size");
     test::Child<QCheckBox>(*map, "fillBox")->setChecked(true);
     window.Save();
     EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section filled");
+    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+              "Saved " + path + ": ISOM section filled (112 bytes)");
     test::Child<QCheckBox>(*map, "fillBox")->setChecked(false);
 
     test::WriteFileBytes(path, Map(2, 6));
     Fix(map);
-    EXPECT_EQ(StatusBar(), "Fixed map.chk: ISOM section put back, unchanged");
+    EXPECT_EQ(StatusBar(), "Fixed map.chk: ISOM section put back, unchanged (already 2 x 6)");
 
     // A protected map's few bytes of ISOM fit no size: the open and the Save say so, the tip
     // with the figures.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace tessary::cli {
@@ -122,7 +123,9 @@ TEST_F(EditCommandsTest, ResizeInPlaceWorksOnArchives) {
             }
             return row;
         }());
-    EXPECT_NE(out.str().find("4x2 to 4x3"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str(), "Saved \"" + map +
+                             "\": ISOM section resized from 4 x 2 to 4 x 3 (96 bytes); it no "
+                             "longer fits the map's 4 x 2 size.\n");
 }
 
 TEST_F(EditCommandsTest, MapWithoutIsomIsWrittenWithItsSectionsUnchanged) {
@@ -315,6 +318,74 @@ TEST_F(EditCommandsTest, RepairWithoutOriginalIsomKeepsTheOtherEditorsSections) 
     EXPECT_EQ(ReadFileBytes(resized), kResized);
 }
 
+// Each command reports its edit in the sentence the window's status line gives for it, the
+// files named by their quoted paths, the ones the edit came from only where they are not the
+// file written.
+TEST_F(EditCommandsTest, EachEditIsReportedInTheWindowsSentence) {
+    using Command = int (*)(CliContext&, const Args&, std::ostream&, std::ostream&);
+    struct Case {
+        Command command;
+        std::vector<std::string> args; // {MAP}, {OUT}, {ORIG}, {RESIZED}, {NOISOM}: the files
+        const char* said;              // the same words, the files' paths quoted
+    };
+    const Case cases[] = {
+        {RunFill, {"{MAP}"}, "Saved {MAP}: ISOM section filled (72 bytes)."},
+        {RunFill,
+         {"{MAP}", "{OUT}", "--tile", "3"},
+         "Saved {OUT}: ISOM section filled (72 bytes)."},
+        {RunResize,
+         {"{MAP}", "{OUT}", "--size", "4x3"},
+         "Saved {OUT}: ISOM section resized from 4 x 2 to 4 x 3 (96 bytes); it no longer fits the "
+         "map's 4 x 2 size."},
+        {RunResize,
+         {"{MAP}", "{OUT}", "--size", "4x2"},
+         "Saved {OUT}: ISOM section unchanged (already 4 x 2)."},
+        {RunResize,
+         {"{MAP}", "--size", "4x2"},
+         "Nothing written: {MAP} already holds exactly this map."},
+        {RunFill,
+         {"{NOISOM}", "{OUT}"},
+         "Saved {OUT}: {NOISOM} has no ISOM section; sections unchanged."},
+        {RunRepair,
+         {"{ORIG}", "{RESIZED}"},
+         "Fixed {RESIZED}: ISOM section of {ORIG} put back, resized from 4 x 2 to 6 x 3 (128 "
+         "bytes)."},
+        {RunRepair,
+         {"{ORIG}", "{RESIZED}", "{OUT}", "--fill"},
+         "Fixed {OUT}: ISOM section of {ORIG} put back into the sections of {RESIZED}, filled (72 "
+         "bytes)."},
+        {RunRepair,
+         {"{NOISOM}", "{RESIZED}", "{OUT}"},
+         "Fixed {OUT}: {NOISOM} has no ISOM section to put back; that of {RESIZED} kept."},
+    };
+    for (const Case& c : cases) {
+        const std::map<std::string, std::string> files = {
+            {"MAP", File("map.chk", kMap)},
+            {"ORIG", File("original.chk", kMap)},
+            {"RESIZED", File("resized.chk", kResized)},
+            {"NOISOM", File("noisom.chk", Section("DIM ", Dim(4, 2)) + Section("MTXM", "m"))},
+            {"OUT", dir.file("out.chk")},
+        };
+        std::filesystem::remove(files.at("OUT"));
+        Args args;
+        for (const std::string& a : c.args) {
+            const bool file = a.front() == '{';
+            args.push_back(file ? files.at(a.substr(1, a.size() - 2)) : a);
+        }
+        std::string said = c.said;
+        for (const auto& [name, path] : files) {
+            const std::string token = "{" + name + "}";
+            for (std::size_t at = said.find(token); at != std::string::npos;
+                 at = said.find(token)) {
+                said.replace(at, token.size(), "\"" + path + "\"");
+            }
+        }
+        out.str("");
+        ASSERT_EQ(Run(c.command, args), kExitOk) << c.said << ": " << err.str();
+        EXPECT_EQ(out.str(), said + "\n");
+    }
+}
+
 // Chunk data without "DIM " is no map: none of the edits touches it, whichever map it is.
 TEST_F(EditCommandsTest, EditsRefuseChunkDataWithoutASize) {
     const std::string noDim = File("nodim.chk", Section("ISOM", "x"));
@@ -354,7 +425,7 @@ TEST_F(EditCommandsTest, AnEditOfASectionThatFitsNoLayoutSaysSo) {
                              "4 x 2 needs 72.\n");
     // A resize makes the whole layout of the new size, the entries the section lacked as fill.
     ASSERT_EQ(Run(RunResize, {map, dir.file("out.chk"), "--size", "2x2"}), kExitOk) << err.str();
-    EXPECT_NE(out.str().find("Resized the ISOM section from 4x2 to 2x2 (48 bytes)"),
+    EXPECT_NE(out.str().find("ISOM section resized from 4 x 2 to 2 x 2 (48 bytes)"),
               std::string::npos)
         << out.str();
 }

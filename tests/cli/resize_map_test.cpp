@@ -78,14 +78,30 @@ TEST_F(ResizeMapTest, ResizesEverySectionAndSaysWhatWasKeptAndRemoved) {
     request.newTile = 300;
     request.fill.tile = 2;
     EXPECT_EQ(ReadFileBytes(map), Expected(kMap, request));
+    // The first line is the window's status line, the file quoted.
     EXPECT_EQ(out.str(),
-              "Resized \"" + map + "\" and saved \"" + map +
-                  "\".\n"
+              "Resized \"" + map +
+                  "\" to 6 x 4 (was 8 x 4); removed 1 unit, including the only start location "
+                  "(player 2), and 1 doodad.\n"
                   "  New size: 6 x 4 (was 8 x 4), offset 0,0.\n"
                   "  Units: 1 kept, 1 removed, among them the only start location (player 2).\n"
                   "  Sprites: 0 kept, 0 removed.\n"
                   "  Doodads: 0 kept, 1 removed.\n"
                   "  Locations: 0 moved, 0 cut.\n");
+
+    // Saved elsewhere, the sentence names both files; a file that already holds the result is
+    // not written, and the sentence says so.
+    out.str("");
+    ASSERT_EQ(Run({map, dir.file("out.chk"), "--size", "8x4"}), kExitOk) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "Resized \"" + map + "\" to 8 x 4 (was 6 x 4) and saved it as \"" +
+                  dir.file("out.chk") + "\".");
+    out.str("");
+    const std::string resized = ReadFileBytes(map);
+    ASSERT_EQ(Run({map, "--size", "6x4"}), kExitOk) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "Nothing written: \"" + map + "\" already holds exactly this map.");
+    EXPECT_EQ(ReadFileBytes(map), resized);
 }
 
 TEST_F(ResizeMapTest, AnAnchorOrAnOffsetPlacesTheOldMap) {
