@@ -8,6 +8,7 @@
 #include "file_io/safe_write.h"
 #include "map_document/map_document.h"
 #include "platform/process/archive_control_process.h"
+#include "platform/process/entry_hand_over.h"
 #include "platform/system_services.h"
 #include "scenario/mpq_header.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -54,29 +56,33 @@ void Check(const Status& status) {
     }
 }
 
-// The steps of the archive branch of a save, in the order the map document takes them.
-void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, const MapDocument& doc,
-              const std::string& target) {
+// The steps of the archive branch of a save, in the order the map document takes them. The
+// hand-over of the chunk is part of the helper's step; it is timed on its own as well, into
+// memory kept from the run before, as the control keeps it after the open.
+void TimeSave(StepTimer& timer, FileSystem& fs, ArchiveControl& control, EntryHandOver& handOver,
+              const MapDocument& doc, const std::string& target) {
     std::string chunk;
     timer.Time("join sections", [&] { chunk = doc.Sects().JoinSects(); });
-    const std::string chunkFile = target + ".chk";
     const std::string work = NewTemporaryPath(target);
     timer.Time("clear leftovers", [&] { RemoveLeftoverTemporaries(fs, target); });
-    timer.Time("write chunk file",
-               [&] { Check(WriteNewFile(fs, chunkFile, chunk, Durability::Unflushed)); });
     timer.Time("find archive header", [&] { (void)FindMpqHeader(fs, target); });
     timer.Time("copy archive",
                [&] { Check(CopyFileContents(fs, target, work, Durability::Unflushed)); });
+    timer.Time("hand the chunk over (kept shared memory)", [&] { Check(handOver.Give(chunk)); });
     timer.Time("helper: add entry, read it back, compare",
-               [&] { Check(control.ArchiveAddFile(work, chunkFile, kScenarioEntry)); });
+               [&] { Check(control.ArchiveStoreEntry(work, kScenarioEntry, chunk)); });
     timer.Time("fsync archive copy", [&] { Check(fs.SyncFile(work)); });
-    timer.Time("remove chunk file", [&] { Check(fs.Remove(chunkFile)); });
     timer.Time("rename, fsync folder", [&] { Check(CommitReplacement(fs, work, target)); });
 }
 
 int Run(int runs, const std::vector<std::string>& maps) {
     SystemFileSystem fs;
     ProcessArchiveControl control(HelperPath());
+    std::string error;
+    const std::unique_ptr<EntryHandOver> handOver = EntryHandOver::Create(error);
+    if (!handOver) {
+        throw std::runtime_error("No shared memory: " + error);
+    }
     for (const std::string& map : maps) {
         TempDir dir;
         const std::string target = dir.file(BaseName(map));
@@ -87,14 +93,11 @@ int Run(int runs, const std::vector<std::string>& maps) {
         const std::string chunk = doc.Sects().JoinSects();
         for (int i = 0; i < runs; ++i) {
             CopyWritable(map, target);
-            timer.Time("whole save (map document)", [&] {
-                IsomEditParams params;
-                params.newWidth = doc.OpenedSize().width;
-                params.newHeight = doc.OpenedSize().height;
-                Check(doc.SaveMap(params));
-            });
+            // Written whatever the file holds, as `tessary-cli save` writes: a save of the
+            // unchanged document would find the file holding its bytes and write nothing.
+            timer.Time("whole save (map document)", [&] { Check(doc.WriteSects(target)); });
             CopyWritable(map, target);
-            TimeSave(timer, fs, control, doc, target);
+            TimeSave(timer, fs, control, *handOver, doc, target);
             CopyWritable(map, target);
             timer.Time("bare: copy, add, close, rename",
                        [&] { BareReplaceEntry(target, kScenarioEntry, chunk, false); });

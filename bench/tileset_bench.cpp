@@ -41,9 +41,7 @@ public:
                                                           {"vf4", test::Vf4Bytes(t)}};
         ProcessArchiveControl control(HelperPath());
         for (const auto& [ending, bytes] : files) {
-            const std::string disk = dir_.file("entry");
-            WriteFileBytes(disk, bytes);
-            if (!control.ArchiveAddFile(Archive(), disk, "tileset\\jungle." + ending)) {
+            if (!control.ArchiveStoreEntry(Archive(), "tileset\\jungle." + ending, bytes)) {
                 std::abort();
             }
         }

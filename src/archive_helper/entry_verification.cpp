@@ -1,115 +1,28 @@
 #include "archive_helper/entry_verification.h"
 
 #include "archive_helper/mpq_archive.h"
-#include "platform/process/forked_tasks.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace tessary::helper {
-namespace {
 
-// A slice inflates in about 2 ms; below that a process start would weigh too much.
-constexpr std::uint64_t kSliceAtLeast = 512 * 1024;
-constexpr unsigned kMostSlices = 8;
-// Slices start on sector boundaries, so no sector is inflated by two readers.
-constexpr std::uint64_t kSliceAlignment = 64 * 1024;
-
-constexpr int kSliceSame = 0;
-constexpr int kSliceDiffers = 1;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenDiskFile(const std::string& diskFile) {
-    File file(std::fopen(diskFile.c_str(), "rb"));
-    if (!file) {
-        throw ArchiveFailure("Cannot read the stored file again: " +
-                             std::string(std::strerror(errno)));
-    }
-    return file;
-}
-
-std::uint64_t DiskFileSize(const std::string& diskFile) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(diskFile, ec);
-    if (ec) {
-        throw ArchiveFailure("Cannot read the stored file again: " + ec.message());
-    }
-    return size;
-}
-
-// Compares one slice of the entry with the same bytes of the disk file, `size` bytes long.
-int CompareSlice(const std::string& archive, const std::string& entry, const std::string& diskFile,
-                 std::uint64_t size, const VerificationSlice& slice) {
-    File file = OpenDiskFile(diskFile);
-    if (slice.first > 0 && std::fseek(file.get(), static_cast<long>(slice.first), SEEK_SET) != 0) {
-        return kSliceDiffers;
-    }
+// One pass in the operation's own process: the entry is read back piece by piece, so no second
+// copy of it is held, and each piece is compared as it comes.
+void VerifyEntry(const std::string& archive, const std::string& entry, std::string_view bytes) {
     MpqArchive mpq = MpqArchive::OpenForReading(archive);
-    if (mpq.EntrySize(entry) != size) {
-        return kSliceDiffers;
-    }
-    bool same = true;
-    std::vector<char> expected;
-    mpq.ReadEntryPart(entry, slice.first, slice.count, [&](const char* data, std::size_t count) {
-        expected.resize(count);
-        if (same && (std::fread(expected.data(), 1, count, file.get()) != count ||
-                     std::memcmp(expected.data(), data, count) != 0)) {
-            same = false;
-        }
-    });
-    return same ? kSliceSame : kSliceDiffers;
-}
-
-[[noreturn]] void Differs() {
-    throw ArchiveFailure("The archive did not give back the data stored in it");
-}
-
-} // namespace
-
-std::vector<VerificationSlice> VerificationSlices(std::uint64_t size, unsigned cores) {
-    const std::uint64_t most = std::clamp<std::uint64_t>(cores, 1, kMostSlices);
-    const std::uint64_t count = std::clamp<std::uint64_t>(size / kSliceAtLeast, 1, most);
-    std::uint64_t step = (size + count - 1) / count;
-    step = (step + kSliceAlignment - 1) / kSliceAlignment * kSliceAlignment;
-    std::vector<VerificationSlice> slices;
-    for (std::uint64_t first = 0; first < size || slices.empty(); first += step) {
-        slices.push_back({first, std::min(step, size - first)});
-    }
-    return slices;
-}
-
-void VerifyEntry(const std::string& archive, const std::string& entry,
-                 const std::string& diskFile) {
-    const std::uint64_t size = DiskFileSize(diskFile);
-    // One slice where they would be read one after the other: each costs an open.
-    const std::vector<VerificationSlice> slices =
-        VerificationSlices(size, ForkedTasksRunAtOnce() ? std::thread::hardware_concurrency() : 1);
-    const std::vector<int> results =
-        RunTasksForked(static_cast<int>(slices.size()), [&](int index) {
-            return CompareSlice(archive, entry, diskFile, size,
-                                slices[static_cast<std::size_t>(index)]);
+    bool same = mpq.EntrySize(entry) == bytes.size();
+    std::size_t at = 0;
+    if (same) {
+        mpq.ReadEntry(entry, [&](const char* data, std::size_t count) {
+            if (same &&
+                (count > bytes.size() - at || std::memcmp(bytes.data() + at, data, count) != 0)) {
+                same = false;
+            }
+            at += count;
         });
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-        if (results[i] == kSliceDiffers) {
-            Differs();
-        }
     }
-    // A slice whose reader failed is read again here, where the failure can say why.
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-        if (results[i] != kSliceSame &&
-            CompareSlice(archive, entry, diskFile, size, slices[i]) != kSliceSame) {
-            Differs();
-        }
+    if (!same || at != bytes.size()) {
+        throw ArchiveFailure("The archive did not give back the data stored in it");
     }
 }
 

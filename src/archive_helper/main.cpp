@@ -9,11 +9,9 @@
 #include "interfaces/chunk_limit.h"
 #include "platform/process/entry_hand_over.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -131,18 +129,13 @@ void LoadMany(const std::string& archive, const std::string& handOver, std::uint
     Write(answer);
 }
 
-void Add(const std::string& archive, const std::string& diskFile, const std::string& entry) {
-    // Find out first whether the disk file can be read, so the reason is the system's own.
-    std::FILE* file = std::fopen(diskFile.c_str(), "rb");
-    if (file == nullptr) {
-        throw ArchiveFailure("Cannot read the file to be stored in the archive: " +
-                             std::string(std::strerror(errno)));
+// The save's store: the bytes come in memory the caller filled and this run only reads.
+void Add(const std::string& archive, const std::string& entry, const std::string& handOver,
+         std::uint64_t size) {
+    if (static_cast<std::size_t>(size) != size) {
+        throw ArchiveFailure("The data to be stored is larger than this system can map");
     }
-    std::fclose(file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(diskFile, ec)) {
-        throw ArchiveFailure("Cannot read the file to be stored in the archive: it is not a file");
-    }
+    const EntryHandOverReader bytes(handOver, static_cast<std::size_t>(size));
     const bool create = NothingAt(archive);
 #ifndef _WIN32
     // A new archive is a save's temporary and holds the whole map: for its owner's eyes only.
@@ -151,9 +144,9 @@ void Add(const std::string& archive, const std::string& diskFile, const std::str
     std::optional<MpqArchive> mpq;
     try {
         mpq.emplace(create ? MpqArchive::Create(archive) : MpqArchive::OpenForWriting(archive));
-        mpq->AddEntry(diskFile, entry);
+        mpq->StoreEntry(bytes.bytes(), entry);
         mpq->Close();
-        VerifyEntry(archive, entry, diskFile);
+        VerifyEntry(archive, entry, bytes.bytes());
     } catch (const ArchiveFailure&) {
         // A new archive that did not get its entry is no archive the caller asked for.
         if (create) {
@@ -188,8 +181,8 @@ int Run(const std::vector<std::string>& args) {
                args.size() >= 5 && args.size() <= 4 + kMaxLoadManyEntries &&
                args[0] == kLoadManyCommand && Decimal(args[3], largest)) {
         LoadMany(args[1], args[2], largest, std::vector<std::string>(args.begin() + 4, args.end()));
-    } else if (is(kAddCommand, 3)) {
-        Add(args[1], args[2], args[3]);
+    } else if (std::uint64_t size = 0; is(kAddCommand, 4) && Decimal(args[4], size)) {
+        Add(args[1], args[2], args[3], size);
     } else if (is(kStorageListCommand, 1)) {
         Write(ListStorage(args[1]));
     } else if (args.size() >= 4 && args.size() <= 3 + kMaxLoadManyEntries &&
@@ -198,7 +191,7 @@ int Run(const std::vector<std::string>& args) {
     } else {
         std::fputs("Usage: tessary-archive-helper ping | load ARCHIVE ENTRY HANDOVER | load-many "
                    "ARCHIVE HANDOVER LARGEST ENTRY... | "
-                   "add ARCHIVE DISKFILE ENTRY | storage-list GAMEFOLDER | "
+                   "add ARCHIVE ENTRY HANDOVER SIZE | storage-list GAMEFOLDER | "
                    "storage-load GAMEFOLDER HANDOVER REFERENCE...\n",
                    stderr);
         return kExitUsage;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace tessary::helper {
@@ -212,29 +213,6 @@ std::uint64_t MpqArchive::EntrySize(const std::string& name) {
     return CheckedEntrySize(entry, name, UINT64_MAX);
 }
 
-void MpqArchive::ReadEntryPart(const std::string& name, std::uint64_t first, std::uint64_t count,
-                               const std::function<void(const char*, std::size_t)>& sink) {
-    OpenEntry entry(handle_, name);
-    const DWORD size = CheckedEntrySize(entry, name, UINT64_MAX);
-    if (first > size || count > size - first) {
-        SetLastError(ERROR_HANDLE_EOF);
-        Fail("Cannot read the entry " + Quoted(name));
-    }
-    LONG high = 0;
-    if (SFileSetFilePointer(entry.handle(), static_cast<LONG>(first), &high, FILE_BEGIN) !=
-        static_cast<DWORD>(first)) {
-        Fail("Cannot read the entry " + Quoted(name));
-    }
-    std::string piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, kReadPieceSize)),
-                      '\0');
-    for (auto left = static_cast<DWORD>(count); left > 0;) {
-        const DWORD wanted = std::min(left, kReadPieceSize);
-        ReadExactly(entry, name, piece.data(), wanted);
-        sink(piece.data(), wanted);
-        left -= wanted;
-    }
-}
-
 void MpqArchive::ReadWholeEntry(const std::string& name,
                                 const std::function<char*(std::size_t)>& place,
                                 std::uint64_t largest) {
@@ -268,7 +246,44 @@ std::uint32_t MpqArchive::MaxFileCount() {
     return count;
 }
 
-void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) {
+namespace {
+
+// The time an entry is stored with, in the archive format's units (100 ns since 1601), to the
+// second: the stamp the library gave an entry it stored from a file just written.
+ULONGLONG StoreTime() {
+    constexpr ULONGLONG kUnixEpoch = 0x019DB1DED53E8000ULL;
+    return kUnixEpoch + 10000000ULL * static_cast<ULONGLONG>(std::time(nullptr));
+}
+
+// One attempt to store the entry: the library's create, write and finish, as it stores a file
+// from the disk, with the error of the first step that failed left as the last error.
+bool StoreOnce(HANDLE archive, std::string_view bytes, const std::string& name, DWORD flags) {
+    HANDLE entry = nullptr;
+    if (!SFileCreateFile(archive, name.c_str(), StoreTime(), static_cast<DWORD>(bytes.size()),
+                         SFileGetLocale(), flags, &entry)) {
+        return false;
+    }
+    // The library cuts the bytes into its sectors itself, however they are written.
+    DWORD error = ERROR_SUCCESS;
+    if (!bytes.empty() && !SFileWriteFile(entry, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                          MPQ_COMPRESSION_PKWARE)) {
+        error = GetLastError();
+    }
+    if (!SFileFinishFile(entry) && error == ERROR_SUCCESS) {
+        error = GetLastError();
+    }
+    SetLastError(error);
+    return error == ERROR_SUCCESS;
+}
+
+} // namespace
+
+void MpqArchive::StoreEntry(std::string_view bytes, const std::string& name) {
+    // An entry's size is a 32-bit field; the library refuses a larger one as "disk full".
+    if (bytes.size() > 0xFFFFFFFFu) {
+        throw ArchiveFailure("Cannot store the entry " + Quoted(name) +
+                             ": it is larger than an archive entry can be");
+    }
     // The library replaces an entry only when it knows the entry's name (and aborts otherwise);
     // protected maps leave the scenario entry out of their list file, so open it by name first.
     // The library puts new data after the last entry it keeps, so an old entry that is still
@@ -280,8 +295,7 @@ void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) 
 
     // The game's map loader reads only imploded and deflated entries; implode is its own format.
     const DWORD flags = MPQ_FILE_IMPLODE | MPQ_FILE_REPLACEEXISTING;
-    if (SFileAddFileEx(handle_, diskFile.c_str(), name.c_str(), flags, MPQ_COMPRESSION_PKWARE,
-                       MPQ_COMPRESSION_NEXT_SAME)) {
+    if (StoreOnce(handle_, bytes, name, flags)) {
         return;
     }
     // A full entry table shows as "disk full"; grow it and try once more.
@@ -292,8 +306,7 @@ void MpqArchive::AddEntry(const std::string& diskFile, const std::string& name) 
     if (!SFileSetMaxFileCount(handle_, grown)) {
         Fail("Cannot make room for the entry " + Quoted(name));
     }
-    if (!SFileAddFileEx(handle_, diskFile.c_str(), name.c_str(), flags, MPQ_COMPRESSION_PKWARE,
-                        MPQ_COMPRESSION_NEXT_SAME)) {
+    if (!StoreOnce(handle_, bytes, name, flags)) {
         Fail("Cannot store the entry " + Quoted(name));
     }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary::helper {
@@ -41,16 +42,12 @@ public:
                    std::uint64_t largest = UINT64_MAX);
     // The entry's size in bytes.
     std::uint64_t EntrySize(const std::string& name);
-    // Hands `count` bytes of the entry from byte `first` on to `sink`, piece by piece; fails
-    // when the entry holds fewer.
-    void ReadEntryPart(const std::string& name, std::uint64_t first, std::uint64_t count,
-                       const std::function<void(const char*, std::size_t)>& sink);
     // Reads the whole entry into the memory that `place` gives for the entry's size; an entry
     // longer than `largest` fails before anything is read.
     void ReadWholeEntry(const std::string& name, const std::function<char*(std::size_t)>& place,
                         std::uint64_t largest = UINT64_MAX);
-    // Stores the disk file as the entry, imploded, in place of an earlier entry of that name.
-    void AddEntry(const std::string& diskFile, const std::string& name);
+    // Stores `bytes` as the entry, imploded, in place of an earlier entry of that name.
+    void StoreEntry(std::string_view bytes, const std::string& name);
     // Writes every change to the file and closes it.
     void Close();
     // Closes the archive whatever it holds now: only for a new archive that is removed next,

@@ -20,10 +20,12 @@
 //       named, and prints one line per entry in that order: "no", or "yes", a blank and the count
 //       of its bytes. An entry of more than LARGEST bytes (decimal) fails the run before anything
 //       is read; together they may be no larger than a scenario may be.
-//   tessary-archive-helper add ARCHIVE DISKFILE ENTRY
-//       stores the disk file's bytes as the entry (PKWARE implode), replacing an earlier entry of
-//       that name and keeping every other entry; makes a new archive when no file is at ARCHIVE.
-//       Prints nothing.
+//   tessary-archive-helper add ARCHIVE ENTRY HANDOVER SIZE
+//       stores the first SIZE bytes (decimal) of the shared memory HANDOVER names as the entry
+//       (PKWARE implode), replacing an earlier entry of that name and keeping every other entry;
+//       makes a new archive when no file is at ARCHIVE. The caller fills the memory before the
+//       run; the helper only reads it. Before it answers, the helper opens the finished archive
+//       afresh and compares the stored entry with those bytes. Prints nothing.
 //   tessary-archive-helper storage-list GAMEFOLDER
 //       reads the newer edition's local storage in GAMEFOLDER (read only): a line
 //       "build", tab, product, tab, version, then for each tileset file it holds a line "file",

@@ -72,11 +72,11 @@ public:
         read = std::move(all);
         return Status::Ok();
     }
-    // Stores the disk file as the entry, replacing an earlier one and keeping every other
-    // entry; makes a new archive when no file is at the archive path. Succeeds only when the
-    // finished archive, opened afresh, gives back exactly the disk file's bytes as the entry.
-    virtual Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
-                                  const std::string& entry) = 0;
+    // Stores `bytes` as the entry, replacing an earlier one and keeping every other entry; makes
+    // a new archive when no file is at the archive path. Succeeds only when the finished
+    // archive, opened afresh, gives back exactly `bytes` as the entry.
+    virtual Status ArchiveStoreEntry(const std::string& archive, const std::string& entry,
+                                     std::string_view bytes) = 0;
 
     // The newer edition's data storage in `gameFolder` (read only, by the same helper as the
     // archives, so a damaged storage cannot end the program): its build and tileset files.

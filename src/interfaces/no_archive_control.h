@@ -13,7 +13,7 @@ public:
                                     std::string&) override {
         return ArchiveReady();
     }
-    Status ArchiveAddFile(const std::string&, const std::string&, const std::string&) override {
+    Status ArchiveStoreEntry(const std::string&, const std::string&, std::string_view) override {
         return ArchiveReady();
     }
 };

@@ -83,13 +83,8 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     if (Status begun = BeginReplacement(fs, target, lock); !begun) {
         return begun;
     }
-    const std::string chunkFile = NewTemporaryPath(target);
-    // The chunk file and the copy only feed the archive helper; the copy is flushed once the
-    // helper has finished with it, before it replaces the target.
-    if (Status written = WriteNewFile(fs, chunkFile, chunk, Durability::Unflushed); !written) {
-        return written;
-    }
-
+    // The copy is not flushed before the helper changes it: it is flushed once, after the
+    // helper has stored the entry in it and read it back, before it replaces the target.
     const std::string work = NewTemporaryPath(target);
     std::int32_t header = -1;
     Status status = SearchMpqHeader(fs, target, header);
@@ -104,25 +99,20 @@ Status WriteArchive(FileSystem& fs, ArchiveControl& mpq, const std::string& targ
     }
     if (status) {
         // The control reads the entry back from the finished copy and compares it.
-        status = mpq.ArchiveAddFile(work, chunkFile, kScenarioEntry);
+        status = mpq.ArchiveStoreEntry(work, kScenarioEntry, chunk);
     }
     if (status) {
         status = fs.SyncFile(work);
     }
-    // The chunk file only fed the archive; it goes before the target is touched so that a
-    // failure to remove it still leaves the target as it was.
-    const Status removed = fs.Remove(chunkFile);
-    if (status && !removed) {
-        status = removed;
-    }
-    if (status && options.mayReplace) {
-        status = options.mayReplace();
+    // Asked after a failure too: a target another program replaced while its copy was made can
+    // make the copy fail to take the entry, and then the change is the reason worth naming.
+    if (options.mayReplace) {
+        if (Status may = options.mayReplace(); !may) {
+            status = may;
+        }
     }
     if (!status) {
-        // Clear away what this save made, the chunk file again if its first removal failed.
-        for (const std::string& made : {work, chunkFile}) {
-            (void)fs.Remove(made); // also forgets a temporary that was never made
-        }
+        (void)fs.Remove(work); // also forgets a temporary that was never made
         return status;
     }
     return CommitReplacement(fs, work, target);

@@ -31,33 +31,25 @@ class EntryVerificationTest : public ::testing::Test {
 protected:
     // An archive that holds `stored` as its scenario entry.
     std::string ArchiveHolding(const std::string& stored) {
-        const std::string disk = dir_.file("stored.chk");
-        test::WriteFileBytes(disk, stored);
         const std::string archive = dir_.file("map" + std::to_string(++archives_) + ".scx");
         MpqArchive mpq = MpqArchive::Create(archive);
-        mpq.AddEntry(disk, kEntry);
+        mpq.StoreEntry(stored, kEntry);
         mpq.Close();
         return archive;
-    }
-
-    std::string DiskFile(const std::string& bytes) {
-        const std::string path = dir_.file("compared.chk");
-        test::WriteFileBytes(path, bytes);
-        return path;
     }
 
     test::TempDir dir_;
     int archives_ = 0;
 };
 
-// Large enough for several slices wherever there is more than one core.
+// Many of the archive library's sectors and of the pieces the entry is read back in.
 constexpr std::size_t kLargeEntry = 3 * 1024 * 1024 + 777;
 
 TEST_F(EntryVerificationTest, TheStoredBytesPass) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{5000}, kLargeEntry}) {
         const std::string bytes = ChunkLikeBytes(size);
         const std::string archive = ArchiveHolding(bytes);
-        EXPECT_NO_THROW(VerifyEntry(archive, kEntry, DiskFile(bytes))) << size << " bytes";
+        EXPECT_NO_THROW(VerifyEntry(archive, kEntry, bytes)) << size << " bytes";
     }
 }
 
@@ -82,7 +74,7 @@ TEST_F(EntryVerificationTest, AnyDifferenceFails) {
     };
     for (const Case& c : cases) {
         try {
-            VerifyEntry(archive, kEntry, DiskFile(c.compared));
+            VerifyEntry(archive, kEntry, c.compared);
             ADD_FAILURE() << c.what << ": not seen";
         } catch (const ArchiveFailure& failure) {
             EXPECT_STREQ(failure.what(), "The archive did not give back the data stored in it")
@@ -91,41 +83,10 @@ TEST_F(EntryVerificationTest, AnyDifferenceFails) {
     }
 }
 
-TEST_F(EntryVerificationTest, AMissingEntryOrDiskFileSaysSo) {
+TEST_F(EntryVerificationTest, AMissingEntryOrArchiveSaysSo) {
     const std::string archive = ArchiveHolding("chunk");
-    EXPECT_THROW(VerifyEntry(archive, "other.chk", DiskFile("chunk")), ArchiveFailure);
-    EXPECT_THROW(VerifyEntry(archive, kEntry, dir_.file("absent.chk")), ArchiveFailure);
-}
-
-TEST(VerificationSlicesTest, TheSlicesCoverTheEntryOnceOnSectorBoundaries) {
-    struct Case {
-        std::uint64_t size;
-        unsigned cores;
-        std::size_t slices;
-    };
-    const std::vector<Case> cases = {
-        {0, 8, 1},
-        {1, 8, 1},
-        {512 * 1024 - 1, 8, 1}, // not worth a second process
-        {1024 * 1024, 8, 2},
-        {4214818, 1, 1}, // one core reads it all
-        {4214818, 2, 2},
-        {4214818, 15, 8}, // no more than eight
-        {4214818, 0, 1},  // the core count unknown
-        {64 * 1024 * 1024, 4, 4},
-    };
-    for (const Case& c : cases) {
-        const std::vector<VerificationSlice> slices = VerificationSlices(c.size, c.cores);
-        ASSERT_EQ(slices.size(), c.slices) << c.size << " bytes, " << c.cores << " cores";
-        std::uint64_t next = 0;
-        for (const VerificationSlice& slice : slices) {
-            EXPECT_EQ(slice.first, next) << c.size << " bytes";
-            EXPECT_EQ(slice.first % (64 * 1024), 0u) << c.size << " bytes";
-            EXPECT_TRUE(slice.count > 0 || c.size == 0) << c.size << " bytes";
-            next = slice.first + slice.count;
-        }
-        EXPECT_EQ(next, c.size) << c.size << " bytes";
-    }
+    EXPECT_THROW(VerifyEntry(archive, "other.chk", "chunk"), ArchiveFailure);
+    EXPECT_THROW(VerifyEntry(dir_.file("absent.scx"), kEntry, "chunk"), ArchiveFailure);
 }
 
 } // namespace

@@ -102,16 +102,13 @@ TEST_F(NewArchiveTest, AMapWithSoundsKeepsThem) {
 // file name the library could guess) and the list file.
 TEST_F(NewArchiveTest, AnArchiveOfSeveralEntriesKeepsThemAll) {
     const std::string map = dir.file("several.scx");
-    const std::string chunk = dir.file("chunk.bin");
-    const std::string sound = dir.file("sound.bin");
-    test::WriteFileBytes(chunk, test::DimSection(64, 64) +
-                                    test::Section("ISOM", test::Numbered(33 * 8 * 65)) +
-                                    test::Section("MTXM", std::string(64 * 64 * 2, '\0')));
-    ASSERT_TRUE(mpq.ArchiveAddFile(map, chunk, kScenarioEntry));
-    test::WriteFileBytes(sound, "RIFF" + test::Numbered(5000));
-    ASSERT_TRUE(mpq.ArchiveAddFile(map, sound, "staredit\\wav\\one.wav"));
-    test::WriteFileBytes(sound, "OggS" + test::Numbered(123));
-    ASSERT_TRUE(mpq.ArchiveAddFile(map, sound, "staredit\\wav\\two.ogg"));
+    ASSERT_TRUE(mpq.ArchiveStoreEntry(map, kScenarioEntry,
+                                      test::DimSection(64, 64) +
+                                          test::Section("ISOM", test::Numbered(33 * 8 * 65)) +
+                                          test::Section("MTXM", std::string(64 * 64 * 2, '\0'))));
+    ASSERT_TRUE(
+        mpq.ArchiveStoreEntry(map, "staredit\\wav\\one.wav", "RIFF" + test::Numbered(5000)));
+    ASSERT_TRUE(mpq.ArchiveStoreEntry(map, "staredit\\wav\\two.ogg", "OggS" + test::Numbered(123)));
     ExpectEveryOtherEntryKept(map, {"resize-map", "--size", "96x64", "--anchor", "centre"});
     EXPECT_NE(Scenario(dir.file("edited.scm")), Scenario(map));
 }

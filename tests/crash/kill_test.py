@@ -33,8 +33,8 @@ def digest(path):
 
 
 def leftover_pattern(target):
-    # Every temporary of a save (the new content, the archive copy, the chunk bytes beside an
-    # archive) has the same short name, whatever the target is called.
+    # Every temporary of a save (the new content, the archive copy) has the same short name,
+    # whatever the target is called.
     return re.compile(r"\.tessary-save-[0-9a-z]+\.tmp\Z")
 
 

@@ -45,11 +45,9 @@ class ArchiveControlContractTest : public ::testing::TestWithParam<Implementatio
 protected:
     void SetUp() override { control = GetParam().make(kHelper); }
 
-    // Stores `bytes` as `entry` of the archive, through a disk file as a save does.
+    // Stores `bytes` as `entry` of the archive, as a save does.
     Status Add(const std::string& entry, const std::string& bytes) {
-        const std::string disk = dir.file("entry-" + std::to_string(++files));
-        test::WriteFileBytes(disk, bytes);
-        return control->ArchiveAddFile(archive, disk, entry);
+        return control->ArchiveStoreEntry(archive, entry, bytes);
     }
 
     std::string Read(const std::string& entry) {
@@ -63,7 +61,6 @@ protected:
     test::TempDir dir;
     std::string archive = dir.file("map.scx");
     std::unique_ptr<ArchiveControl> control;
-    int files = 0;
 };
 
 // The one way a control is not ready, with the one reason the program can show for it.
@@ -102,6 +99,20 @@ TEST_P(ArchiveControlContractTest, ReplacingAnEntryKeepsEveryOther) {
     EXPECT_EQ(Read(kOtherEntry), "kept as it was");
 }
 
+// Stores and reads one after the other, larger and smaller: a control that keeps memory between
+// its operations must give each read exactly its entry, whatever the operation before left.
+TEST_P(ArchiveControlContractTest, StoresAndReadsOfDifferentSizesFollowOneAnother) {
+    const std::string large(200000, 'L');
+    ASSERT_TRUE(Add(kOtherEntry, "small"));
+    ASSERT_TRUE(Add(kScenarioEntry, large));
+    EXPECT_EQ(Read(kOtherEntry), "small");
+    EXPECT_EQ(Read(kScenarioEntry), large);
+    ASSERT_TRUE(Add(kScenarioEntry, "short again"));
+    EXPECT_EQ(Read(kScenarioEntry), "short again");
+    ASSERT_TRUE(Add(kScenarioEntry, ""));
+    EXPECT_EQ(Read(kScenarioEntry), "");
+}
+
 TEST_P(ArchiveControlContractTest, WhatCannotBeReadFailsAndChangesNothing) {
     ASSERT_TRUE(Add(kOtherEntry, "only this"));
     const std::string notAnArchive = dir.file("plain.scx");
@@ -112,9 +123,7 @@ TEST_P(ArchiveControlContractTest, WhatCannotBeReadFailsAndChangesNothing) {
     EXPECT_FALSE(
         control->ArchiveReadFileIfPresent(dir.file("missing.scx"), kScenarioEntry, has, bytes));
     EXPECT_EQ(bytes, "untouched");
-    const std::string disk = dir.file("chunk");
-    test::WriteFileBytes(disk, "new chunk");
-    EXPECT_FALSE(control->ArchiveAddFile(notAnArchive, disk, kScenarioEntry));
+    EXPECT_FALSE(control->ArchiveStoreEntry(notAnArchive, kScenarioEntry, "new chunk"));
     EXPECT_EQ(test::ReadFileBytes(notAnArchive), "this is no archive at all");
 }
 

@@ -126,13 +126,12 @@ TEST(ArchiveFullTableTest, FullEntryTableIsGrown) {
     ASSERT_TRUE(control.ArchiveReadFileIfPresent(archive, "sound\\b.wav", has, bytes).ok() && has);
     ASSERT_EQ(bytes, "bravo"); // the hand-made archive is sound
 
-    const std::string disk = dir.file("chunk.chk");
-    test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
-    const Status added = control.ArchiveAddFile(archive, disk, kScenarioEntry);
+    const std::string chunk("VER \x02\x00\x00\x00\xcd\x00", 10);
+    const Status added = control.ArchiveStoreEntry(archive, kScenarioEntry, chunk);
     ASSERT_TRUE(added.ok()) << added.reason();
 
     ASSERT_TRUE(control.ArchiveReadFileIfPresent(archive, kScenarioEntry, has, bytes).ok() && has);
-    EXPECT_EQ(bytes, test::ReadFileBytes(disk));
+    EXPECT_EQ(bytes, chunk);
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(control.ArchiveReadFileIfPresent(archive, entries[i].first, has, bytes).ok() &&
                     has);
@@ -148,11 +147,10 @@ TEST(ArchiveFullTableTest, FullTableOfUnnamedEntriesFailsCleanly) {
     const std::string original = SmallMpqWriter().Archive(
         {{"a.wav", "alpha"}, {"b.wav", "bravo"}, {"c.wav", "charlie"}, {"d.wav", "delta"}}, 4);
     test::WriteFileBytes(archive, original);
-    const std::string disk = dir.file("chunk.chk");
-    test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
 
     const Status added =
-        ProcessArchiveControl(HelperPath).ArchiveAddFile(archive, disk, kScenarioEntry);
+        ProcessArchiveControl(HelperPath)
+            .ArchiveStoreEntry(archive, kScenarioEntry, "VER \x02\x00\x00\x00\xcd\x00");
     ASSERT_FALSE(added.ok());
     EXPECT_NE(added.reason().find("names of some entries are unknown"), std::string::npos)
         << added.reason();

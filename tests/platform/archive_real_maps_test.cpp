@@ -130,9 +130,7 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
 
         chunk.replace(8, 4, "EDIT");
         chunk += "TAIL";
-        const std::string disk = dir_.file("chunk.chk");
-        test::WriteFileBytes(disk, chunk);
-        const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry);
+        const Status added = control_.ArchiveStoreEntry(archive, kScenarioEntry, chunk);
         ASSERT_TRUE(added.ok()) << added.reason();
 
         EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
@@ -149,9 +147,9 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
         EXPECT_EQ(LittleEndian(header, 12, 2), 0u);
 
         // Saving again reuses the entry's space: a map must not grow with every save.
-        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, kScenarioEntry).ok());
+        ASSERT_TRUE(control_.ArchiveStoreEntry(archive, kScenarioEntry, chunk).ok());
         const auto settledSize = std::filesystem::file_size(archive);
-        ASSERT_TRUE(control_.ArchiveAddFile(archive, disk, kScenarioEntry).ok());
+        ASSERT_TRUE(control_.ArchiveStoreEntry(archive, kScenarioEntry, chunk).ok());
         EXPECT_EQ(std::filesystem::file_size(archive), settledSize);
         EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
         std::filesystem::remove(archive);
@@ -162,19 +160,16 @@ TEST_F(ArchiveRealMapsTest, EveryMapReadsAndTakesAChangedScenario) {
 TEST_F(ArchiveRealMapsTest, EntryMissingFromTheListFileIsReplaced) {
     const std::string archive = CopyOf("(4)Electric Circuit.scx");
     ASSERT_EQ(ReadEntry(archive, "(listfile)").find("scenario.chk"), std::string::npos);
-    const std::string disk = dir_.file("chunk.chk");
-    test::WriteFileBytes(disk, "VER \x02\x00\x00\x00\xcd\x00");
-    const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry);
+    const std::string chunk("VER \x02\x00\x00\x00\xcd\x00", 10);
+    const Status added = control_.ArchiveStoreEntry(archive, kScenarioEntry, chunk);
     ASSERT_TRUE(added.ok()) << added.reason();
-    EXPECT_EQ(ReadEntry(archive, kScenarioEntry), test::ReadFileBytes(disk));
+    EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
 }
 
 TEST_F(ArchiveRealMapsTest, NewArchiveWhereNoFileIs) {
     const std::string archive = dir_.file("new map.scx");
-    const std::string disk = dir_.file("chunk.chk");
     const std::string chunk = ReadEntry(CopyOf("(2)Benzene.scx"), kScenarioEntry);
-    test::WriteFileBytes(disk, chunk);
-    const Status added = control_.ArchiveAddFile(archive, disk, kScenarioEntry);
+    const Status added = control_.ArchiveStoreEntry(archive, kScenarioEntry, chunk);
     ASSERT_TRUE(added.ok()) << added.reason();
 
     EXPECT_EQ(ReadEntry(archive, kScenarioEntry), chunk);
@@ -242,21 +237,12 @@ TEST_F(ArchiveRealMapsTest, MissingEntriesAndFiles) {
     const std::string text = dir_.file("text.scx");
     test::WriteFileBytes(text, std::string(5000, 'x'));
     EXPECT_FALSE(control_.ArchiveReadFileIfPresent(text, kScenarioEntry, has, bytes).ok());
-    EXPECT_FALSE(control_.ArchiveAddFile(text, archive, kScenarioEntry).ok());
+    EXPECT_FALSE(control_.ArchiveStoreEntry(text, kScenarioEntry, "VER ").ok());
     EXPECT_EQ(test::ReadFileBytes(text), std::string(5000, 'x'));
-
-    const std::string before = test::ReadFileBytes(archive);
-    const Status added =
-        control_.ArchiveAddFile(archive, dir_.file("no-such-chunk.chk"), kScenarioEntry);
-    EXPECT_FALSE(added.ok());
-    EXPECT_NE(added.reason().find("No such file or directory"), std::string::npos);
-    EXPECT_FALSE(control_.ArchiveAddFile(archive, dir_.path().string(), kScenarioEntry).ok());
-    EXPECT_EQ(test::ReadFileBytes(archive), before);
 
     // A new archive that could not take its entry is not left behind.
     const std::string fresh = dir_.file("fresh.scx");
-    test::WriteFileBytes(dir_.file("chunk.chk"), "VER ");
-    EXPECT_FALSE(control_.ArchiveAddFile(fresh, dir_.file("chunk.chk"), "").ok());
+    EXPECT_FALSE(control_.ArchiveStoreEntry(fresh, "", "VER ").ok());
     EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
@@ -322,9 +308,7 @@ TEST_F(ArchiveRealMapsTest, DamagedArchivesFailWithoutHarm) {
         const std::string archive = dir_.file("odd header.scx");
         test::WriteFileBytes(archive, oddHeader);
         EXPECT_EQ(ReadEntry(archive, kScenarioEntry).size(), ChunkBytes.at("(2)Benzene.scx"));
-        test::WriteFileBytes(dir_.file("chunk.chk"), "VER ");
-        const Status added =
-            control_.ArchiveAddFile(archive, dir_.file("chunk.chk"), kScenarioEntry);
+        const Status added = control_.ArchiveStoreEntry(archive, kScenarioEntry, "VER ");
         ASSERT_FALSE(added.ok());
         EXPECT_NE(added.reason().find("will only read it"), std::string::npos) << added.reason();
         EXPECT_EQ(test::ReadFileBytes(archive), oddHeader);

@@ -17,15 +17,12 @@ const std::string HelperPath = TESSARY_BIN_DIR "/tessary-archive-helper";
 
 TEST(ChunkLimit, AnArchiveEntryOverTheLimitIsRefusedWithTheLimitSaid) {
     test::TempDir dir;
-    // A sparse chunk file one byte over the limit, stored by the helper itself (the program's
-    // own saves never make such an entry).
-    const std::string chunk = dir.file("huge.chk");
-    test::WriteFileBytes(chunk, "");
-    std::filesystem::resize_file(chunk, kMaxChunkBytes + 1);
+    // Chunk data one byte over the limit, stored by the helper itself (the program's own saves
+    // never make such an entry).
     const std::string archive = dir.file("huge.scx");
     ProcessArchiveControl mpq(HelperPath, std::chrono::seconds(120));
-    ASSERT_TRUE(mpq.ArchiveAddFile(archive, chunk, kScenarioEntry));
-    std::filesystem::remove(chunk);
+    ASSERT_TRUE(
+        mpq.ArchiveStoreEntry(archive, kScenarioEntry, std::string(kMaxChunkBytes + 1, '\0')));
 
     PosixFileSystem fs;
     MapDocument doc(fs, mpq, archive);

@@ -23,10 +23,7 @@ protected:
     // An archive holding the given entries, made through the control as a save makes one.
     void MakeArchive(const std::string& name, const std::map<std::string, std::string>& entries) {
         for (const auto& [entry, bytes] : entries) {
-            const std::string disk = dir.file("entry-" + std::to_string(++files_));
-            test::WriteFileBytes(disk, bytes);
-            ASSERT_TRUE(control.ArchiveAddFile(dir.file(name), disk, entry)) << name;
-            std::filesystem::remove(disk);
+            ASSERT_TRUE(control.ArchiveStoreEntry(dir.file(name), entry, bytes)) << name;
         }
     }
 
@@ -50,7 +47,6 @@ protected:
     std::unique_ptr<FileSystem> fs = MakeSystemFileSystem();
 
 private:
-    int files_ = 0;
 };
 
 // The patch archive overrides the expansion's, which overrides the base game's; an entry only

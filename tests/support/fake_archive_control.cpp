@@ -88,8 +88,8 @@ Status FakeArchiveControl::ArchiveReadFileIfPresent(const std::string& archive,
     return Status::Ok();
 }
 
-Status FakeArchiveControl::ArchiveAddFile(const std::string& archive, const std::string& diskFile,
-                                          const std::string& entry) {
+Status FakeArchiveControl::ArchiveStoreEntry(const std::string& archive, const std::string& entry,
+                                             std::string_view bytes) {
     ++adds;
     if (failAdd) {
         return Status::Fail("the archive refused the entry");
@@ -98,8 +98,7 @@ Status FakeArchiveControl::ArchiveAddFile(const std::string& archive, const std:
     if (std::filesystem::exists(archive) && !Parse(ReadFileBytes(archive), entries)) {
         return Status::Fail("the archive is damaged");
     }
-    const std::string bytes = ReadFileBytes(diskFile);
-    entries[entry] = corruptAdd ? std::string("garbage") : bytes;
+    entries[entry] = corruptAdd ? std::string("garbage") : std::string(bytes);
     WriteFileBytes(archive, Build(entries));
     // As the real control does: the finished archive must give the entry back.
     std::map<std::string, std::string> stored;

@@ -15,8 +15,8 @@ public:
     Status ArchiveReady() override;
     Status ArchiveReadFileIfPresent(const std::string& archive, const std::string& entry, bool& has,
                                     std::string& bytes) override;
-    Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
-                          const std::string& entry) override;
+    Status ArchiveStoreEntry(const std::string& archive, const std::string& entry,
+                             std::string_view bytes) override;
 
     static std::string Build(const std::map<std::string, std::string>& entries);
     static bool Parse(const std::string& bytes, std::map<std::string, std::string>& entries);

@@ -286,12 +286,25 @@ Status ProcessArchiveControl::ArchiveReadFilesIfPresent(const std::string& archi
     return Status::Ok();
 }
 
-Status ProcessArchiveControl::ArchiveAddFile(const std::string& archive,
-                                             const std::string& diskFile,
-                                             const std::string& entry) {
+Status ProcessArchiveControl::ArchiveStoreEntry(const std::string& archive,
+                                                const std::string& entry, std::string_view bytes) {
+    std::string error;
+    std::unique_ptr<EntryHandOver> handOver = TakeHandOver(error);
+    if (!handOver) {
+        return Status::Fail("No memory can be shared with the archive helper (" + error + ")");
+    }
+    if (Status given = handOver->Give(bytes); !given) {
+        return given;
+    }
     std::string ignored;
-    return Run({helper::kAddCommand, PlainFileName(archive), PlainFileName(diskFile), entry},
-               ignored);
+    if (Status status = Run({helper::kAddCommand, PlainFileName(archive), entry,
+                             handOver->ChildName(), std::to_string(bytes.size())},
+                            ignored, handOver->Handle());
+        !status) {
+        return status;
+    }
+    GiveBackHandOver(std::move(handOver), bytes.size());
+    return Status::Ok();
 }
 
 Status ProcessArchiveControl::ListGameStorage(const std::string& gameFolder,

@@ -55,11 +55,11 @@ public:
     Status ArchiveReadFilesIfPresent(const std::string& archive,
                                      const std::vector<std::string>& entries, std::uint64_t largest,
                                      std::vector<ArchiveEntryRead>& read) override;
-    // `flags` is accepted as the callers pass it (1); an earlier entry is always replaced. The
+    // One helper run; the bytes go to it through shared memory, as an open's come back. The
     // archive is changed in place and a failure part way may leave it damaged, so callers work
-    // on a copy and replace the original only after reading the entry back.
-    Status ArchiveAddFile(const std::string& archive, const std::string& diskFile,
-                          const std::string& entry) override;
+    // on a copy and replace the original only after the helper has read the entry back.
+    Status ArchiveStoreEntry(const std::string& archive, const std::string& entry,
+                             std::string_view bytes) override;
 
     // The storage is read by the helper's storage-list and storage-load, each one run.
     Status ListGameStorage(const std::string& gameFolder, GameStorageListing& listing) override;
@@ -84,8 +84,9 @@ private:
     std::chrono::milliseconds timeout_;
     std::unique_ptr<HelperServer> server_; // null when each operation starts the helper
     mutable std::mutex lock_;
-    // Kept from one open to the next: memory that is already there takes the next entry's bytes
-    // several times faster than fresh pages. One for each open that ran at the same time.
+    // Kept from one operation to the next: memory that is already there takes the next entry's
+    // bytes several times faster than fresh pages. One for each operation that ran at the same
+    // time.
     std::vector<std::unique_ptr<EntryHandOver>> spareHandOvers_;
 };
 

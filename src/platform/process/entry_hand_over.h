@@ -12,9 +12,10 @@
 
 namespace tessary {
 
-// Memory that this process shares with one run of the archive helper: the helper puts an
-// entry's bytes there and this process reads them in place once the helper has ended, so four
-// megabytes make no trip through a pipe in small pieces and need no copy of the whole.
+// Memory that this process shares with one run of the archive helper, either way: the helper puts
+// an entry's bytes there and this process reads them once the helper has ended (an open), or this
+// process puts the bytes there and the helper reads them in place (a save). Four megabytes then
+// make no trip through a pipe in small pieces and no detour through a file on the disk.
 class EntryHandOver {
 public:
     // A new, empty hand-over; nullptr with the system's reason in `error` when none can be made.
@@ -60,6 +61,10 @@ public:
         parts = std::move(split);
         return Status::Ok();
     }
+
+    // Puts `bytes` at the start of the memory for the helper to read (it is told their count).
+    // Memory kept from an earlier run is used again and, where it is kept as it is, not shrunk.
+    virtual Status Give(std::string_view bytes) = 0;
 };
 
 // The helper's side: the memory named on its command line, made at least `size` bytes long
@@ -89,6 +94,26 @@ public:
 private:
     void* data_ = nullptr;
     int fd_ = -1; // written through, not mapped (POSIX)
+    std::size_t size_ = 0;
+};
+
+// The helper's side of a hand-over this process gave: the first `size` bytes of the memory named
+// on its command line, mapped read-only. Throws std::runtime_error with one sentence when the
+// memory cannot be mapped or holds fewer bytes.
+class EntryHandOverReader {
+public:
+    EntryHandOverReader(const std::string& childName, std::size_t size);
+    ~EntryHandOverReader();
+    EntryHandOverReader(const EntryHandOverReader&) = delete;
+    EntryHandOverReader& operator=(const EntryHandOverReader&) = delete;
+
+    std::string_view bytes() const {
+        return size_ == 0 ? std::string_view()
+                          : std::string_view(static_cast<const char*>(data_), size_);
+    }
+
+private:
+    const void* data_ = nullptr;
     std::size_t size_ = 0;
 };
 

@@ -21,6 +21,10 @@ Status Unreadable(const std::string& reason) {
     return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
 }
 
+Status Unwritable(const std::string& reason) {
+    return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
+}
+
 class PosixEntryHandOver : public EntryHandOver {
 public:
     explicit PosixEntryHandOver(int fd) : fd_(fd) {}
@@ -86,9 +90,37 @@ public:
         return Status::Ok();
     }
 
+    Status Give(std::string_view bytes) override {
+        struct stat state {};
+        if (::fstat(fd_, &state) != 0 || state.st_size < 0) {
+            return Unwritable(std::strerror(errno));
+        }
+        // Never shrunk, as the helper's side keeps it: the pages are there for the next run.
+        auto length = static_cast<std::uintmax_t>(state.st_size);
+        if (length < bytes.size()) {
+            if (::ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) {
+                return Unwritable(std::strerror(errno));
+            }
+            length = bytes.size();
+        }
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t put =
+                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                return Unwritable(put < 0 ? std::strerror(errno) : "it is full");
+            }
+            done += static_cast<std::size_t>(put);
+        }
+        kept_ = static_cast<std::size_t>(length);
+        return Status::Ok();
+    }
+
 private:
     int fd_;
-    std::size_t kept_ = 0; // the length the memory had after the last run that was taken
+    std::size_t kept_ = 0; // the length the memory had after the last run that was taken or given
 };
 
 std::unique_ptr<EntryHandOver> Made(int fd, std::string& error) {
@@ -97,6 +129,16 @@ std::unique_ptr<EntryHandOver> Made(int fd, std::string& error) {
         return nullptr;
     }
     return std::make_unique<PosixEntryHandOver>(fd);
+}
+
+int DescriptorNamed(const std::string& childName) {
+    int fd = -1;
+    const auto end = childName.data() + childName.size();
+    if (const auto [stop, failed] = std::from_chars(childName.data(), end, fd);
+        failed != std::errc() || stop != end || fd < 0) {
+        throw std::runtime_error("The hand-over \"" + childName + "\" is not a descriptor");
+    }
+    return fd;
 }
 
 } // namespace
@@ -131,12 +173,7 @@ std::unique_ptr<EntryHandOver> EntryHandOver::CreateInFolder(const std::string& 
 EntryHandOverWriter::EntryHandOverWriter(const std::string& childName, std::size_t size,
                                          Access access)
     : size_(size) {
-    int fd = -1;
-    const auto end = childName.data() + childName.size();
-    if (const auto [stop, failed] = std::from_chars(childName.data(), end, fd);
-        failed != std::errc() || stop != end || fd < 0) {
-        throw std::runtime_error("The hand-over \"" + childName + "\" is not a descriptor");
-    }
+    const int fd = DescriptorNamed(childName);
     // Only ever made longer: the pages an earlier run left are used again, not freed and
     // taken afresh (a map after a larger one would otherwise pay a fault per page).
     struct stat state {};
@@ -187,6 +224,35 @@ void EntryHandOverWriter::Write(std::size_t at, const char* bytes, std::size_t c
                                      std::string(put < 0 ? std::strerror(errno) : "it is full"));
         }
         done += static_cast<std::size_t>(put);
+    }
+}
+
+EntryHandOverReader::EntryHandOverReader(const std::string& childName, std::size_t size)
+    : size_(size) {
+    const int fd = DescriptorNamed(childName);
+    // Mapping past the memory's end would end the helper at the first read there.
+    struct stat state {};
+    if (::fstat(fd, &state) != 0 || state.st_size < 0) {
+        throw std::runtime_error("Cannot read the handed-over data: " +
+                                 std::string(std::strerror(errno)));
+    }
+    if (static_cast<std::uintmax_t>(state.st_size) < size) {
+        throw std::runtime_error("The handed-over data is shorter than announced");
+    }
+    if (size == 0) {
+        return;
+    }
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::runtime_error("Cannot map the handed-over data: " +
+                                 std::string(std::strerror(errno)));
+    }
+    data_ = mapped;
+}
+
+EntryHandOverReader::~EntryHandOverReader() {
+    if (data_ != nullptr) {
+        ::munmap(const_cast<void*>(data_), size_);
     }
 }
 

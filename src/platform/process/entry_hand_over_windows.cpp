@@ -18,6 +18,10 @@ Status Unreadable(const std::string& reason) {
     return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
 }
 
+Status Unwritable(const std::string& reason) {
+    return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
+}
+
 // Windows hands a child no numbered descriptor, so the hand-over is a temporary file that the
 // child opens by name. It is deleted when this process closes it (or ends), and shared for
 // deletion so the helper may open it all the same.
@@ -61,6 +65,30 @@ public:
             done += got;
         }
         bytes = std::move(read);
+        return Status::Ok();
+    }
+
+    // Exactly the bytes given: the helper's side sizes the file to its answer in the same way.
+    Status Give(std::string_view bytes) override {
+        LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) {
+            return Unwritable(LastWin32ErrorText());
+        }
+        for (std::size_t done = 0; done < bytes.size();) {
+            const DWORD wanted =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+            DWORD put = 0;
+            if (!::WriteFile(file_, bytes.data() + done, wanted, &put, nullptr)) {
+                return Unwritable(LastWin32ErrorText());
+            }
+            if (put == 0) {
+                return Unwritable("it is full");
+            }
+            done += put;
+        }
+        if (!::SetEndOfFile(file_)) {
+            return Unwritable(LastWin32ErrorText());
+        }
         return Status::Ok();
     }
 
@@ -145,6 +173,45 @@ void EntryHandOverWriter::Write(std::size_t at, const char* bytes, std::size_t c
     }
     if (count > 0) {
         std::memcpy(data() + at, bytes, count);
+    }
+}
+
+EntryHandOverReader::EntryHandOverReader(const std::string& childName, std::size_t size)
+    : size_(size) {
+    HANDLE file = ::CreateFileW(WideFromUtf8(childName).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("Cannot open the handed-over data: " + LastWin32ErrorText());
+    }
+    struct Close {
+        HANDLE handle;
+        ~Close() { ::CloseHandle(handle); }
+    } closeFile{file};
+    LARGE_INTEGER length{};
+    if (!::GetFileSizeEx(file, &length) || length.QuadPart < 0) {
+        throw std::runtime_error("Cannot read the handed-over data: " + LastWin32ErrorText());
+    }
+    if (static_cast<unsigned long long>(length.QuadPart) < size) {
+        throw std::runtime_error("The handed-over data is shorter than announced");
+    }
+    if (size == 0) {
+        return; // an empty file cannot be mapped
+    }
+    HANDLE mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) {
+        throw std::runtime_error("Cannot map the handed-over data: " + LastWin32ErrorText());
+    }
+    data_ = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    ::CloseHandle(mapping);
+    if (data_ == nullptr) {
+        throw std::runtime_error("Cannot map the handed-over data: " + LastWin32ErrorText());
+    }
+}
+
+EntryHandOverReader::~EntryHandOverReader() {
+    if (data_ != nullptr) {
+        ::UnmapViewOfFile(data_);
     }
 }
 
