@@ -122,6 +122,8 @@ TEST_F(GameTerrainTest, FollowsTheSettingAndKeepsItsTilesetsUntilTheFolderChange
     TerrainChoice choice = terrain.ChooseFor(4);
     EXPECT_EQ(choice.tileset, nullptr);
     EXPECT_TRUE(Has(choice.line, "No game data was found")) << choice.line;
+    EXPECT_TRUE(Has(choice.line, "the game's folder \"")) << choice.line;
+    EXPECT_TRUE(Has(choice.line, "\" is not there.")) << choice.line;
 
     ChooseGameData(game);
     terrain.Reload();
