@@ -1,5 +1,7 @@
 #include "game_view/resize_marks.h"
 
+#include "map_resize/resize_form.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -13,16 +15,6 @@ constexpr std::int64_t kGamePixels = 32; // to a tile
 std::string SectionData(const SectionList& sects, const char* name) {
     const std::optional<SectionView> found = sects.Find(name);
     return found ? std::string(found->bytes) : std::string();
-}
-
-const std::string* Replacement(const SectionList& sects, const ResizedSections& planned,
-                               const char* name) {
-    for (const ResizedSections::Replacement& replacement : planned.replacements) {
-        if (sects.At(replacement.index).name == name) {
-            return &replacement.data;
-        }
-    }
-    return nullptr;
 }
 
 struct Edges {
@@ -81,7 +73,7 @@ MapMarkers MarkersOfSections(const SectionList& sects) {
 
 MapMarkers MarkersAfterResize(const SectionList& sects, const ResizedSections& planned) {
     const auto data = [&](const char* name) {
-        const std::string* replaced = Replacement(sects, planned, name);
+        const std::string* replaced = PlannedSection(sects, planned, name);
         return replaced != nullptr ? *replaced : SectionData(sects, name);
     };
     return ReadMarkers(data("UNIT"), data("THG2"), data("MRGN"), SectionData(sects, "STR "));
