@@ -51,6 +51,17 @@ private:
     char32_t high_ = 0;
 };
 
+// The control character a one-letter escape stands for ("\\n" a line feed, "\\e" an escape).
+std::optional<char32_t> LetterEscape(char letter) {
+    constexpr std::string_view kLetters = "abefnrtv";
+    constexpr char32_t kControls[] = {U'\a', U'\b', 0x1B, U'\f', U'\n', U'\r', U'\t', U'\v'};
+    const std::size_t found = kLetters.find(letter);
+    if (found == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return kControls[found];
+}
+
 // Reads an escaped text from `at` up to the unescaped `end` character; nullopt when the line
 // ends first. `at` is left after the end character.
 std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& at, char end) {
@@ -67,52 +78,25 @@ std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& at, c
                 break;
             }
             const char e = line[at++];
-            switch (e) {
-            case 'a':
-                sink.Unit('\a');
-                break;
-            case 'b':
-                sink.Unit('\b');
-                break;
-            case 'e':
-                sink.Unit(0x1B);
-                break;
-            case 'f':
-                sink.Unit('\f');
-                break;
-            case 'n':
-                sink.Unit('\n');
-                break;
-            case 'r':
-                sink.Unit('\r');
-                break;
-            case 't':
-                sink.Unit('\t');
-                break;
-            case 'v':
-                sink.Unit('\v');
-                break;
-            case 'x': {
+            if (const std::optional<char32_t> control = LetterEscape(e)) {
+                sink.Unit(*control);
+            } else if (e == 'x') {
                 char32_t unit = 0;
                 int digits = 0;
                 for (; digits < 4 && at < line.size() && HexDigit(line[at]) >= 0; ++digits) {
                     unit = unit * 16 + static_cast<char32_t>(HexDigit(line[at++]));
                 }
                 sink.Unit(digits == 0 ? U'x' : unit);
-                break;
-            }
-            default:
-                if (e >= '0' && e <= '7') {
-                    char32_t unit = static_cast<char32_t>(e - '0');
-                    for (int digits = 1;
-                         digits < 3 && at < line.size() && line[at] >= '0' && line[at] <= '7';
-                         ++digits) {
-                        unit = unit * 8 + static_cast<char32_t>(line[at++] - '0');
-                    }
-                    sink.Unit(unit);
-                } else {
-                    sink.Byte(e); // "\\", "\"", "\[", "\]" and any other character itself
+            } else if (e >= '0' && e <= '7') {
+                char32_t unit = static_cast<char32_t>(e - '0');
+                for (int digits = 1;
+                     digits < 3 && at < line.size() && line[at] >= '0' && line[at] <= '7';
+                     ++digits) {
+                    unit = unit * 8 + static_cast<char32_t>(line[at++] - '0');
                 }
+                sink.Unit(unit);
+            } else {
+                sink.Byte(e); // "\\", "\"", "\[", "\]" and any other character itself
             }
         }
     }

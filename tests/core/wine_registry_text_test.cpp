@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
              Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
                       "\"InstallPath\"=\"C:\\\\\\\"q\\\"\\101\\xd800\"\n"),
              "C:\\\"q\"A\xef\xbf\xbd"},
+        Case{"the one-letter escapes of control characters",
+             Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
+                      "\"InstallPath\"=\"\\a\\b\\e\\f\\n\\r\\t\\v\\q\"\n"),
+             "\a\b\x1b\f\n\r\t\vq"},
         Case{"an expandable string",
              Registry("[Software\\\\Blizzard Entertainment\\\\Starcraft] 17\n"
                       "\"InstallPath\"=str(2):\"C:\\\\SC\"\n"),

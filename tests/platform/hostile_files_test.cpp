@@ -186,6 +186,31 @@ TEST_F(HostileFilesTest, AFileTheUserMayNotWriteIsRefusedInAWritableFolder) {
     }
 }
 
+// The user's own file in a folder the user may not write: the save needs a temporary beside it,
+// and the refusal names the folder rather than the file the user can plainly write.
+TEST_F(HostileFilesTest, AFolderTheUserMayNotWriteIsNamedAsTheReason) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as a second user";
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    for (const char* name : {"mine.chk", "mine.scx", "new.chk"}) {
+        const std::string target = dir.file(name);
+        const bool exists = std::string(name) != "new.chk";
+        if (exists) {
+            ASSERT_TRUE(WriteChunkBytes(files, mpq, target, Chunk('a')));
+            ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+            ::chmod(target.c_str(), 0644);
+        }
+        const std::string before = exists ? test::ReadFileBytes(target) : "";
+        const int result = RefusedToOtherUser(target, "may not write into its folder");
+        EXPECT_EQ(result, 0) << name;
+        EXPECT_EQ(fs::exists(target), exists) << name;
+        if (exists) {
+            EXPECT_EQ(test::ReadFileBytes(target), before);
+        }
+    }
+}
+
 TEST_F(HostileFilesTest, OwnerGroupAndModeAreKept) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a file to another user";

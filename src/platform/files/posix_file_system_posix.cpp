@@ -1,5 +1,6 @@
 #include "platform/files/posix_file_system.h"
 
+#include "interfaces/path_text.h"
 #include "platform/files/live_temporaries.h"
 #include "platform/files/lock_within_posix.h"
 
@@ -262,10 +263,31 @@ bool PosixFileSystem::RemoveIfUnclaimed(const std::string& path) {
     return removed;
 }
 
+namespace {
+
+// A save writes a temporary beside its target, so a folder the user may not write refuses the
+// save even of a file the user may write; said so, rather than a bare "Permission denied".
+Status CheckFolderWritable(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) ==
+        0) {
+        return Status::Ok();
+    }
+    const int error = errno;
+    if (error != EACCES && error != EPERM && error != EROFS) {
+        return Status::Ok(); // a folder that is not there is reported by the steps that need it
+    }
+    return Status::Fail("you may not write into its folder \"" +
+                        (folder.empty() ? std::string(".") : folder) + "\" (" +
+                        std::strerror(error) + ")");
+}
+
+} // namespace
+
 Status PosixFileSystem::CheckReplaceable(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? Status::Ok() : FromErrno(errno);
+        return errno == ENOENT ? CheckFolderWritable(path) : FromErrno(errno);
     }
     if (const std::string reason = NotRegularReason(st.st_mode); !reason.empty()) {
         return Status::Fail(reason);
@@ -277,7 +299,7 @@ Status PosixFileSystem::CheckReplaceable(const std::string& path) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return Status::Fail(std::string("you may not write it (") + std::strerror(errno) + ")");
     }
-    return Status::Ok();
+    return CheckFolderWritable(path);
 }
 
 Status PosixFileSystem::LockFolder(const std::string& folder, std::unique_ptr<FileHold>& lock) {
