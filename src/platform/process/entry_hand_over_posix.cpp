@@ -48,12 +48,8 @@ public:
     Status TakeParts(const std::vector<std::size_t>& sizes, std::size_t limit,
                      std::vector<std::string>& parts) override {
         std::size_t size = 0;
-        for (const std::size_t part : sizes) {
-            if (part > limit - size) {
-                return Status::Fail(
-                    "The archive helper handed over more data than any scenario holds");
-            }
-            size += part;
+        if (Status status = TotalWithin(sizes, limit, size); !status) {
+            return status;
         }
         struct stat state {};
         if (::fstat(fd_, &state) != 0) {
