@@ -63,6 +63,14 @@ public:
     virtual Status Give(std::string_view bytes) = 0;
 
 protected:
+    // The reasons a hand-over gives when the bytes cannot go through it.
+    static Status Unreadable(const std::string& reason) {
+        return Status::Fail("The data the archive helper handed over cannot be read (" + reason +
+                            ")");
+    }
+    static Status Unwritable(const std::string& reason) {
+        return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
+    }
     // The sum of `sizes` in `total`; fails when it is above `limit`, which no sum overflows
     // past unnoticed.
     static Status TotalWithin(const std::vector<std::size_t>& sizes, std::size_t limit,

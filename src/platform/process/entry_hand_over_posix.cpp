@@ -17,14 +17,6 @@ namespace tessary {
 
 namespace {
 
-Status Unreadable(const std::string& reason) {
-    return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
-}
-
-Status Unwritable(const std::string& reason) {
-    return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
-}
-
 class PosixEntryHandOver : public EntryHandOver {
 public:
     explicit PosixEntryHandOver(int fd) : fd_(fd) {}
