@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace tessary {
 
@@ -56,7 +57,7 @@ void OptionsDialog::BuildLayout() {
     setModal(true);
     setFont(FormFont());
     // Tall enough for the note on the game's maps folder and the game data frame.
-    setFixedSize(Twips(4095), Twips(3735));
+    setFixedSize(Twips(4095), Twips(4185));
     move(Twips(1545), Twips(1845));
 
     findEditorButton_ = new QPushButton(QStringLiteral("&Find Caldrun"), this);
@@ -108,7 +109,7 @@ void OptionsDialog::BuildLayout() {
 
     gameDataFrame_ = new QGroupBox(QStringLiteral("Game data"), this);
     gameDataFrame_->setObjectName(QStringLiteral("gameDataFrame"));
-    gameDataFrame_->setGeometry(TwipsRect(120, 2100, 3855, 1035));
+    gameDataFrame_->setGeometry(TwipsRect(120, 2100, 3855, 1485));
     gameDataBox_ = new QLineEdit(gameDataFrame_);
     gameDataBox_->setObjectName(QStringLiteral("gameDataBox"));
     gameDataBox_->setGeometry(TwipsRect(120, 255, 2775, 285));
@@ -126,20 +127,20 @@ void OptionsDialog::BuildLayout() {
     connect(chooseGameDataButton_, &QPushButton::clicked, this, [this] { ChooseGameDataClick(); });
     gameDataNote_ = new QLabel(gameDataFrame_);
     gameDataNote_->setObjectName(QStringLiteral("gameDataNote"));
-    gameDataNote_->setGeometry(TwipsRect(120, 600, 3615, 390));
+    gameDataNote_->setGeometry(TwipsRect(120, 600, 3615, 840));
     gameDataNote_->setWordWrap(true);
     gameDataNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     okButton_ = new QPushButton(QStringLiteral("O&K"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
-    okButton_->setGeometry(TwipsRect(480, 3240, 1335, 375));
+    okButton_->setGeometry(TwipsRect(480, 3690, 1335, 375));
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, [this] { OkClick(); });
 
     // Esc reaches reject() as well; the close box too.
     cancelButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton_->setGeometry(TwipsRect(2280, 3240, 1335, 375));
+    cancelButton_->setGeometry(TwipsRect(2280, 3690, 1335, 375));
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(findEditorButton_, &QPushButton::clicked, this, [this] { FindEditorClick(); });
@@ -174,6 +175,45 @@ void OptionsDialog::StartupKindClick(int index) {
     folderBox_->setEnabled(model_.FolderBoxEnabled());
 }
 
+namespace {
+
+// `text` as it fits the label's lines: whole when it does; otherwise its last quoted part (the
+// folder) loses its middle first, so that the sentence around it stays whole; only when that is
+// not enough does the whole text lose its middle.
+QString FittedNote(QLabel& label, const QString& text) {
+    const auto fits = [&label](const QString& candidate) {
+        label.setText(candidate);
+        return label.heightForWidth(label.width()) <= label.height();
+    };
+    if (fits(text)) {
+        return text;
+    }
+    const QFontMetrics metrics = label.fontMetrics();
+    const int step = std::max(1, metrics.averageCharWidth() * 2);
+    const qsizetype close = text.lastIndexOf(QLatin1Char('"'));
+    const qsizetype open = close > 0 ? text.lastIndexOf(QLatin1Char('"'), close - 1) : -1;
+    if (open >= 0) {
+        const QString quoted = text.mid(open + 1, close - open - 1);
+        for (int width = metrics.horizontalAdvance(quoted) - step; width > step; width -= step) {
+            const QString candidate = text.left(open + 1) +
+                                      metrics.elidedText(quoted, Qt::ElideMiddle, width) +
+                                      text.mid(close);
+            if (fits(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    for (int width = metrics.horizontalAdvance(text) - step; width > step; width -= step) {
+        const QString candidate = metrics.elidedText(text, Qt::ElideMiddle, width);
+        if (fits(candidate)) {
+            return candidate;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 void OptionsDialog::ShowGameDataNote() {
     const GameDataFolderLookup lookup = model_.GameDataLookup();
     std::string note = tessary::GameDataNote(fileSystem_, archives_, lookup);
@@ -181,10 +221,7 @@ void OptionsDialog::ShowGameDataNote() {
         note = "In the game's folder \"" + lookup.folder + "\": " + note;
     }
     const QString text = FromLocal(PrintableName(note));
-    // Two lines at most; a long folder keeps its start and its end, the whole in the tooltip.
-    const QFontMetrics metrics = gameDataNote_->fontMetrics();
-    const int room = 2 * gameDataNote_->width() - metrics.averageCharWidth() * 8;
-    gameDataNote_->setText(metrics.elidedText(text, Qt::ElideMiddle, room));
+    gameDataNote_->setText(FittedNote(*gameDataNote_, text));
     gameDataNote_->setToolTip(text);
 }
 

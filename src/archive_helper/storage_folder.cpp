@@ -1,6 +1,7 @@
 #include "archive_helper/storage_folder.h"
 
 #include "game_storage/storage_fault.h"
+#include "game_storage/storage_texts.h"
 #include "interfaces/path_text.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace {
 
 using game_storage::ByteCountText;
 using game_storage::StorageFault;
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return text;
-}
 
 std::vector<std::string> Components(const std::string& path) {
     std::vector<std::string> names;
@@ -42,10 +37,10 @@ std::optional<std::string> StorageFolder::Find(const std::string& path) const {
             found = std::move(exact);
             continue;
         }
-        const std::string wanted = Lowered(name);
+        const std::string wanted = game_storage::LowerAscii(name);
         std::optional<std::string> match;
         for (const std::string& entry : fileSystem_.ListFolder(found)) {
-            if (Lowered(entry) == wanted) {
+            if (game_storage::LowerAscii(entry) == wanted) {
                 match = JoinPath(found, entry);
                 break;
             }

@@ -7,6 +7,17 @@
 
 namespace tessary {
 
+namespace {
+
+// Why a folder the user typed cannot be stored: `what` names the setting.
+Status NotAFolder(FileSystem& fileSystem, const std::string& what, const std::string& folder) {
+    return Status::Fail(
+        "the " + what + " \"" + folder + "\" " +
+        (fileSystem.FileExists(folder) ? "is a file, not a folder" : "does not exist"));
+}
+
+} // namespace
+
 OptionsModel::OptionsModel(Registry& registry, ProcessEnvironment& environment,
                            FileSystem& fileSystem)
     : registry_(registry), environment_(environment), fileSystem_(fileSystem) {}
@@ -78,9 +89,7 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     // A folder the user typed is what they asked for: one that is not there is refused, not
     // left out of what is stored.
     if (selected_ == UserDefinedFolder && !folderText_.empty() && !isFolder) {
-        return Status::Fail(
-            "the start-up folder \"" + folderText_ + "\" " +
-            (fileSystem_.FileExists(folderText_) ? "is a file, not a folder" : "does not exist"));
+        return NotAFolder(fileSystem_, "start-up folder", folderText_);
     }
     if (isFolder) {
         changes.push_back(SetRegValueChange(SettingsValuePath(kStartupPathValueName), folderText_));
@@ -88,9 +97,7 @@ Status OptionsModel::Accept(const std::string& dialogFileName) {
     // The game data folder is what the pictures are drawn from: one that is not there would
     // only fall back to the value colours later, with nobody told why.
     if (!gameDataText_.empty() && !fileSystem_.IsFolder(WithTrailingSeparator(gameDataText_))) {
-        return Status::Fail(
-            "the game data folder \"" + gameDataText_ + "\" " +
-            (fileSystem_.FileExists(gameDataText_) ? "is a file, not a folder" : "does not exist"));
+        return NotAFolder(fileSystem_, "game data folder", gameDataText_);
     }
     changes.push_back(SetRegValueChange(SettingsValuePath(kGameDataValueName), gameDataText_));
     const Status stored = registry_.Apply(changes);

@@ -52,19 +52,19 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-std::string Lowered(std::string_view text) {
+// A field of the header is "Name!TYPE:size"; the name is what counts.
+std::string FieldName(std::string_view field) {
+    return LowerAscii(Trimmed(field.substr(0, field.find('!'))));
+}
+
+} // namespace
+
+std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     return lower;
 }
-
-// A field of the header is "Name!TYPE:size"; the name is what counts.
-std::string FieldName(std::string_view field) {
-    return Lowered(Trimmed(field.substr(0, field.find('!'))));
-}
-
-} // namespace
 
 BuildInfo ParseBuildInfo(std::string_view text, std::string_view file) {
     std::vector<std::string_view> lines = Lines(text);
@@ -131,7 +131,7 @@ ConfigValues ParseConfig(std::string_view text) {
         if (line.empty() || line.front() == '#' || equals == std::string_view::npos) {
             continue;
         }
-        std::vector<std::string>& list = values[Lowered(Trimmed(line.substr(0, equals)))];
+        std::vector<std::string>& list = values[LowerAscii(Trimmed(line.substr(0, equals)))];
         list.clear();
         for (std::string_view value : Split(Trimmed(line.substr(equals + 1)), ' ')) {
             if (!value.empty()) {

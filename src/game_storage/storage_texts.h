@@ -7,6 +7,9 @@
 
 namespace tessary::game_storage {
 
+// `text` with A to Z made lower case, as the storage's names are matched; other bytes are kept.
+std::string LowerAscii(std::string_view text);
+
 // What .build.info at the game's root says of the installed build (the active line).
 struct BuildInfo {
     std::string buildKey; // 16 bytes: names the build configuration under Data/config

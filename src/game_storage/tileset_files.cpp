@@ -1,5 +1,7 @@
 #include "game_storage/tileset_files.h"
 
+#include "game_storage/storage_texts.h"
+
 #include <algorithm>
 
 namespace tessary::game_storage {
@@ -7,13 +9,8 @@ namespace tessary::game_storage {
 namespace {
 
 std::string Lowered(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-        if (c == '\\') {
-            return '/';
-        }
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    });
+    std::string lower = LowerAscii(text);
+    std::replace(lower.begin(), lower.end(), '\\', '/');
     return lower;
 }
 

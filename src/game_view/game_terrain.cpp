@@ -11,8 +11,9 @@ namespace {
 
 std::string NotFoundReason(const GameDataFolderLookup& lookup) {
     return std::string("No game data was found: ") +
-           (lookup.chosen ? "the folder chosen, \"" : "the game's folder \"") + lookup.folder +
-           "\", is not there.";
+           (lookup.chosen ? "the folder chosen, \"" + lookup.folder + "\","
+                          : "the game's folder \"" + lookup.folder + "\"") +
+           " is not there.";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game_view/resize_marks.h"
 
+#include "map_resize/resize_form.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -9,21 +11,6 @@ namespace tessary {
 namespace {
 
 constexpr std::int64_t kGamePixels = 32; // to a tile
-
-std::string SectionData(const SectionList& sects, const char* name) {
-    const std::optional<SectionView> found = sects.Find(name);
-    return found ? std::string(found->bytes) : std::string();
-}
-
-const std::string* Replacement(const SectionList& sects, const ResizedSections& planned,
-                               const char* name) {
-    for (const ResizedSections::Replacement& replacement : planned.replacements) {
-        if (sects.At(replacement.index).name == name) {
-            return &replacement.data;
-        }
-    }
-    return nullptr;
-}
 
 struct Edges {
     std::int64_t shiftX, shiftY, limitX, limitY;
@@ -74,17 +61,12 @@ void Frame(RgbaImage& image, long left, long top, long right, long bottom, Rgba 
 
 } // namespace
 
-MapMarkers MarkersOfSections(const SectionList& sects) {
-    return ReadMarkers(SectionData(sects, "UNIT"), SectionData(sects, "THG2"),
-                       SectionData(sects, "MRGN"), SectionData(sects, "STR "));
-}
-
 MapMarkers MarkersAfterResize(const SectionList& sects, const ResizedSections& planned) {
     const auto data = [&](const char* name) {
-        const std::string* replaced = Replacement(sects, planned, name);
-        return replaced != nullptr ? *replaced : SectionData(sects, name);
+        const std::string* replaced = PlannedSection(sects, planned, name);
+        return replaced != nullptr ? *replaced : sects.DataOf(name);
     };
-    return ReadMarkers(data("UNIT"), data("THG2"), data("MRGN"), SectionData(sects, "STR "));
+    return ReadMarkers(data("UNIT"), data("THG2"), data("MRGN"), sects.DataOf("STR "));
 }
 
 RemovedMarkers RemovedByResize(const MapMarkers& markers, const MapSize& to,

@@ -4,6 +4,7 @@
 #include "scenario/section_list.h"
 #include "terrain_view/rgba_image.h"
 #include "tileset/map_markers.h"
+#include "tileset/map_tileset.h"
 #include "tileset/marker_drawing.h"
 
 namespace tessary {
@@ -11,9 +12,8 @@ namespace tessary {
 // The colour of whatever a resize removes.
 inline constexpr Rgba kRemovedColour{255, 40, 40, 255};
 
-// The units, sprites and locations of a map's sections (the ones the game reads), or of the
-// sections a planned resize would write in their place.
-MapMarkers MarkersOfSections(const SectionList& sects);
+// The units, sprites and locations of the sections a planned resize would write in place of
+// the map's (MarkersOf gives those of the map as it is).
 MapMarkers MarkersAfterResize(const SectionList& sects, const ResizedSections& planned);
 
 // What a resize to `to`, the old map moved by `offset` tiles, removes of `markers`: the same

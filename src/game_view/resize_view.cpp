@@ -33,7 +33,7 @@ ResizeView::ResizeView(const SectionList& sects, const MapSize& from, const Tile
     nowScale_ = ResizePictureScale(from_, nowSide > 0 ? nowSide : side_);
     now_ = Tiles(tileset_, terrain_, DrawnTiles(sects_, from_.width, from_.height), from_,
                  nowScale_, unresolvedNow_);
-    DrawMarkers(MarkersOfSections(sects_), layers_, nowScale_, now_);
+    DrawMarkers(MarkersOf(sects_), layers_, nowScale_, now_);
 }
 
 RgbaImage ResizeView::Render(const ResizeFormResult& result) {
@@ -46,8 +46,8 @@ RgbaImage ResizeView::Render(const ResizeFormResult& result) {
     const MapSize& to = report.to;
 
     RgbaImage now = now_;
-    MarkRemovals(now, RemovedByResize(MarkersOfSections(sects_), to, report.offset), to,
-                 report.offset, nowScale_);
+    MarkRemovals(now, RemovedByResize(MarkersOf(sects_), to, report.offset), to, report.offset,
+                 nowScale_);
 
     const int scale = ResizePictureScale(to, side_);
     const std::string* mtxm = PlannedSection(sects_, result.planned, "MTXM");

@@ -59,6 +59,11 @@ std::optional<SectionView> SectionList::Find(const std::string& name) const {
     return At(*index);
 }
 
+std::string SectionList::DataOf(const std::string& name) const {
+    const std::optional<SectionView> found = Find(name);
+    return found ? std::string(found->bytes) : std::string();
+}
+
 SectionRecord* SectionList::FindToChange(const std::string& name) {
     const std::optional<std::size_t> index = IndexOf(name);
     return index ? &At(*index) : nullptr;

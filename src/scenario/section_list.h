@@ -43,6 +43,8 @@ public:
     std::optional<std::size_t> IndexOf(const std::string& name) const;
     // The first section named `name`, or nothing.
     std::optional<SectionView> Find(const std::string& name) const;
+    // A copy of the data of the first section named `name`; empty when there is none.
+    std::string DataOf(const std::string& name) const;
     // The same for changing: the section gets a record of its own. Null when there is none.
     SectionRecord* FindToChange(const std::string& name);
 

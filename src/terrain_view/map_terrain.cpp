@@ -5,21 +5,12 @@
 
 namespace tessary {
 
-namespace {
-
-std::string SectionData(const MapDocument& doc, const std::string& name) {
-    const std::optional<SectionView> found = doc.Sects().Find(name);
-    return found ? std::string(found->bytes) : std::string();
-}
-
-} // namespace
-
 MapTerrain TerrainOf(const MapDocument& doc) {
     MapTerrain terrain;
     terrain.hasIsom = doc.Sects().IndexOf("ISOM").has_value();
-    terrain.isom = SectionData(doc, "ISOM");
+    terrain.isom = doc.Sects().DataOf("ISOM");
     terrain.isomLayout = doc.Layout();
-    const IsomLayout size = SizeInDim(SectionData(doc, "DIM "));
+    const IsomLayout size = SizeInDim(doc.Sects().DataOf("DIM "));
     terrain.width = size.width;
     terrain.height = size.height;
     terrain.mtxm = DrawnTiles(doc.Sects(), size.width, size.height);

@@ -7,9 +7,9 @@
 
 namespace tessary {
 
-ArchiveTilesetSource::ArchiveTilesetSource(const FileSystem& fileSystem, ArchiveControl& archives,
+ArchiveTilesetSource::ArchiveTilesetSource(FileSystem& fileSystem, ArchiveControl& archives,
                                            const std::string& gameFolder)
-    : control_(archives), gameFolder_(gameFolder) {
+    : fileSystem_(fileSystem), control_(archives), gameFolder_(gameFolder) {
     for (const char* archive : kClassicGameArchives) {
         Status listed;
         const std::string found =
@@ -62,6 +62,9 @@ Status ArchiveTilesetSource::ReadAllFiles(const std::string& name) {
         for (const std::string& ending : endings) {
             entries.push_back(EntryName(name, ending));
         }
+        if (Status checked = CheckArchive(archive, "the " + name + " tileset"); !checked) {
+            return checked;
+        }
         std::vector<ArchiveEntryRead> read;
         // A damaged archive may claim gigabytes for an entry: refused before it is read.
         if (Status status =
@@ -96,6 +99,9 @@ Status ArchiveTilesetSource::ReadOneFile(const std::string& name, const std::str
                                          TilesetFile& file) {
     const std::string entry = EntryName(name, ending);
     for (const std::string& archive : archives_) {
+        if (Status checked = CheckArchive(archive, entry); !checked) {
+            return checked;
+        }
         bool has = false;
         std::string bytes;
         if (Status read = control_.ArchiveReadFileIfPresent(archive, entry, has, bytes); !read) {
@@ -105,6 +111,16 @@ Status ArchiveTilesetSource::ReadOneFile(const std::string& name, const std::str
         if (has) {
             return Take(archive, entry, bytes, file);
         }
+    }
+    return Status::Ok();
+}
+
+Status ArchiveTilesetSource::CheckArchive(const std::string& archive,
+                                          const std::string& what) const {
+    std::unique_ptr<ReadableFile> file;
+    if (Status opened = fileSystem_.OpenForReading(archive, file); !opened) {
+        return Status::Fail("The game archive \"" + archive + "\" could not be read (" + what +
+                            "): " + opened.reason() + ".");
     }
     return Status::Ok();
 }

@@ -24,7 +24,7 @@ inline constexpr const char* kTilesetEndings[] = {"cv5", "vx4", "vr4", "wpe", "v
 // through the archive control (so a damaged archive ends only the helper's process).
 class ArchiveTilesetSource final : public TilesetSource {
 public:
-    ArchiveTilesetSource(const FileSystem& fileSystem, ArchiveControl& archives,
+    ArchiveTilesetSource(FileSystem& fileSystem, ArchiveControl& archives,
                          const std::string& gameFolder);
 
     // The archives found in the folder (names matched without regard to letter case), in the
@@ -40,10 +40,14 @@ private:
     // each archive still needed) and holds them until they are asked for.
     Status ReadAllFiles(const std::string& name);
     Status ReadOneFile(const std::string& name, const std::string& ending, TilesetFile& file);
+    // Whether the archive is a regular file that can be opened: the helper opens it itself,
+    // and an open of a FIFO or a device there would wait, or read, without end.
+    Status CheckArchive(const std::string& archive, const std::string& what) const;
     static std::string EntryName(const std::string& name, const std::string& ending);
     static Status Take(const std::string& archive, const std::string& entry, std::string& bytes,
                        TilesetFile& file);
 
+    FileSystem& fileSystem_;
     ArchiveControl& control_;
     std::string gameFolder_;
     std::vector<std::string> archives_;

@@ -1,5 +1,7 @@
 #include "tileset/map_markers.h"
 
+#include "scenario/little_endian.h"
+
 #include <algorithm>
 
 namespace tessary {
@@ -11,11 +13,11 @@ std::uint32_t U8(const std::string& bytes, std::size_t at) {
 }
 
 std::uint32_t U16(const std::string& bytes, std::size_t at) {
-    return U8(bytes, at) | U8(bytes, at + 1) << 8;
+    return little_endian::Load16(bytes.data() + at);
 }
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
-    return U16(bytes, at) | U16(bytes, at + 2) << 16;
+    return little_endian::Load32(bytes.data() + at);
 }
 
 UnitKind KindOf(std::uint16_t type) {

@@ -5,16 +5,6 @@
 
 namespace tessary {
 
-namespace {
-
-// The data of the section the game reads (the first of its name), or empty when there is none.
-std::string SectionData(const MapDocument& doc, const char* name) {
-    const std::optional<SectionView> found = doc.Sects().Find(name);
-    return found ? std::string(found->bytes) : std::string();
-}
-
-} // namespace
-
 std::uint32_t EraOf(const SectionList& sects) {
     // The first "ERA " is the one the game reads.
     const std::optional<SectionView> found = sects.Find("ERA ");
@@ -29,9 +19,13 @@ std::uint32_t EraOf(const MapDocument& doc) {
     return EraOf(doc.Sects());
 }
 
+MapMarkers MarkersOf(const SectionList& sects) {
+    return ReadMarkers(sects.DataOf("UNIT"), sects.DataOf("THG2"), sects.DataOf("MRGN"),
+                       sects.DataOf("STR "));
+}
+
 MapMarkers MarkersOf(const MapDocument& doc) {
-    return ReadMarkers(SectionData(doc, "UNIT"), SectionData(doc, "THG2"), SectionData(doc, "MRGN"),
-                       SectionData(doc, "STR "));
+    return MarkersOf(doc.Sects());
 }
 
 } // namespace tessary

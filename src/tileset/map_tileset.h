@@ -17,7 +17,9 @@ inline constexpr std::uint32_t kNoEra = 0xFFFFFFFF;
 std::uint32_t EraOf(const SectionList& sects);
 std::uint32_t EraOf(const MapDocument& doc);
 
-// The units, sprites and locations the map's sections hold.
+// The units, sprites and locations the map's sections hold (the first section of each name,
+// the one the game reads).
+MapMarkers MarkersOf(const SectionList& sects);
 MapMarkers MarkersOf(const MapDocument& doc);
 
 } // namespace tessary

@@ -1,5 +1,6 @@
 #include "tileset/terrain_render.h"
 
+#include "scenario/little_endian.h"
 #include "terrain_view/picture_scale.h"
 
 #include <algorithm>
@@ -133,9 +134,7 @@ void TerrainRenderer::DrawTileRow(int tileRow, Rgba* rows) {
         long megatile = -1;
         bool buildable = false;
         if (at + 1 < mtxm_.size()) {
-            const std::uint32_t value =
-                static_cast<std::uint32_t>(static_cast<unsigned char>(mtxm_[at])) |
-                static_cast<std::uint32_t>(static_cast<unsigned char>(mtxm_[at + 1])) << 8;
+            const std::uint32_t value = little_endian::Load16(mtxm_.data() + at);
             megatile = MegatileOf(value);
             if (megatile >= 0 && overlays_.buildable) {
                 const std::size_t group = value >> 4;

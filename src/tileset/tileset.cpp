@@ -1,16 +1,13 @@
 #include "tileset/tileset.h"
 
+#include "scenario/little_endian.h"
+
 namespace tessary {
 
 namespace {
 
-std::uint32_t U16At(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-}
-
-std::uint32_t U32At(const std::string& bytes, std::size_t at) {
-    return U16At(bytes, at) | U16At(bytes, at + 2) << 16;
+std::uint16_t U16At(const std::string& bytes, std::size_t at) {
+    return little_endian::Load16(bytes.data() + at);
 }
 
 // Whether the file is a whole number of records, at least one; otherwise why not.
@@ -39,11 +36,11 @@ bool ParseCv5(const std::string& bytes, const std::string& where, Tileset& tiles
                                                                      kCv5RecordBytes);
     std::vector<std::uint16_t> flags(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        flags[g] = static_cast<std::uint16_t>(U16At(bytes, g * kCv5RecordBytes + kCv5FlagsAt));
+        flags[g] = U16At(bytes, g * kCv5RecordBytes + kCv5FlagsAt);
         const std::size_t record = g * kCv5RecordBytes + kCv5MegatilesAt;
         for (int s = 0; s < kSubTilesPerGroup; ++s) {
             groups[g][static_cast<std::size_t>(s)] =
-                static_cast<std::uint16_t>(U16At(bytes, record + 2 * static_cast<std::size_t>(s)));
+                U16At(bytes, record + 2 * static_cast<std::size_t>(s));
         }
     }
     tileset.groups = std::move(groups);
@@ -60,7 +57,7 @@ bool ParseVx4(const std::string& bytes, bool extended, const std::string& where,
     const std::size_t width = extended ? 4 : 2;
     std::vector<std::uint32_t> refs(bytes.size() / width);
     for (std::size_t i = 0; i < refs.size(); ++i) {
-        refs[i] = extended ? U32At(bytes, i * 4) : U16At(bytes, i * 2);
+        refs[i] = extended ? little_endian::Load32(bytes.data() + i * 4) : U16At(bytes, i * 2);
     }
     tileset.megatileRefs = std::move(refs);
     return true;
@@ -98,7 +95,7 @@ bool ParseVf4(const std::string& bytes, const std::string& where, Tileset& tiles
     }
     std::vector<std::uint16_t> flags(bytes.size() / 2);
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        flags[i] = static_cast<std::uint16_t>(U16At(bytes, i * 2));
+        flags[i] = U16At(bytes, i * 2);
     }
     tileset.megatileFlags = std::move(flags);
     return true;

@@ -277,6 +277,8 @@ TEST_F(GameTerrainWindowsTest, OptionsStoresTheChosenFolderSaysWhatItHoldsAndThe
         EXPECT_EQ(Child<QLineEdit>(dialog, "gameDataBox")->text().toStdString(), game);
         EXPECT_NE(GameDataNoteOf(dialog).indexOf("1 of the eight tilesets (jungle;"), -1)
             << GameDataNoteOf(dialog).toStdString();
+        // The note has the room to say it whole, the folder too.
+        EXPECT_EQ(Child<QLabel>(dialog, "gameDataNote")->text(), GameDataNoteOf(dialog));
         Child<QPushButton>(dialog, "okButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }

@@ -124,7 +124,7 @@ protected:
 TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
     OptionsDialog dialog(fileDialog, store, env, fileSystem, messages);
     EXPECT_EQ(dialog.windowTitle(), "Options");
-    EXPECT_EQ(dialog.size(), QSize(273, 249));
+    EXPECT_EQ(dialog.size(), QSize(273, 279));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -151,12 +151,12 @@ TEST_F(OptionsDialogTest, LayoutFollowsTheFormTable) {
          "startupPathFrame"},
         {"folderBox", "", {120, 840, 3615, 285}, "startupPathFrame"},
         {"mapsFolderNote", "", {120, 1170, 3615, 195}, "startupPathFrame"},
-        {"gameDataFrame", "Game data", {120, 2100, 3855, 1035}, "optionsDialog"},
+        {"gameDataFrame", "Game data", {120, 2100, 3855, 1485}, "optionsDialog"},
         {"gameDataBox", "", {120, 255, 2775, 285}, "gameDataFrame"},
         {"chooseGameDataButton", "C&hoose...", {2955, 240, 780, 315}, "gameDataFrame"},
-        {"gameDataNote", "", {120, 600, 3615, 390}, "gameDataFrame"},
-        {"okButton", "O&K", {480, 3240, 1335, 375}, "optionsDialog"},
-        {"cancelButton", "&Cancel", {2280, 3240, 1335, 375}, "optionsDialog"},
+        {"gameDataNote", "", {120, 600, 3615, 840}, "gameDataFrame"},
+        {"okButton", "O&K", {480, 3690, 1335, 375}, "optionsDialog"},
+        {"cancelButton", "&Cancel", {2280, 3690, 1335, 375}, "optionsDialog"},
     };
     for (const Place& place : places) {
         QWidget* widget = Child<QWidget>(dialog, place.name);

@@ -60,6 +60,15 @@ protected:
     }
 
     std::string StatusBar() { return test::MapStatusText(window.statusBar()).toStdString(); }
+    std::string StatusTip() { return window.statusBar()->toolTip().toStdString(); }
+
+    // Saves with the fill box on, then leaves it off again.
+    void SaveFilled(MapWindow* map) {
+        auto* fill = test::Child<QCheckBox>(*map, "fillBox");
+        fill->setChecked(true);
+        window.Save();
+        fill->setChecked(false);
+    }
 
     test::TempDir dir;
     test::TestServices t;
@@ -270,16 +279,13 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
     window.Save();
     EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section resized from 4 x 4 to 2 x 6; it no longer "
                            "fits the map's 4 x 4 size");
-    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+    EXPECT_EQ(StatusTip(),
               "Saved " + path +
                   ": ISOM section resized from 4 x 4 to 2 x 6 (112 bytes); it no longer fits "
                   "the map's 4 x 4 size");
-    test::Child<QCheckBox>(*map, "fillBox")->setChecked(true);
-    window.Save();
+    SaveFilled(map);
     EXPECT_EQ(StatusBar(), "Saved map.chk: ISOM section filled");
-    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
-              "Saved " + path + ": ISOM section filled (112 bytes)");
-    test::Child<QCheckBox>(*map, "fillBox")->setChecked(false);
+    EXPECT_EQ(StatusTip(), "Saved " + path + ": ISOM section filled (112 bytes)");
 
     test::WriteFileBytes(path, Map(2, 6));
     Fix(map);
@@ -294,21 +300,19 @@ TEST_F(OutsideChangesTest, TheStatusBarSaysWhatEachOpenSaveAndFixDid) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(StatusBar(), "guarded.chk: its tiles do not fit its size (protected or damaged; "
                            "the repair cannot mend it)");
-    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
+    EXPECT_EQ(StatusTip(),
               guarded +
                   ": its tiles do not fit its size (protected or damaged; the repair cannot mend "
                   "it) (4 x 4; ISOM 40 bytes (needs 120), MTXM 3 bytes (needs 32))");
     // A fill keeps the length, so the section still fits no size.
-    test::Child<QCheckBox>(*other, "fillBox")->setChecked(true);
-    window.Save();
+    SaveFilled(other);
     EXPECT_EQ(StatusBar(), "Saved guarded.chk: ISOM section filled, but it fits no layout before "
                            "or after (protected or damaged)");
-    EXPECT_EQ(window.statusBar()->toolTip().toStdString(),
-              "Saved " + guarded +
-                  ": ISOM section filled, but it fits no layout before or after (protected or "
-                  "damaged): 40 bytes, 4 x 4 needs 120; then 40 bytes, 4 x 4 needs 120");
+    EXPECT_EQ(StatusTip(), "Saved " + guarded +
+                               ": ISOM section filled, but it fits no layout before or after "
+                               "(protected or damaged): 40 bytes, 4 x 4 needs 120; then 40 "
+                               "bytes, 4 x 4 needs 120");
     // A resize gives the new size's whole layout: the section fits it, though not the map's.
-    test::Child<QCheckBox>(*other, "fillBox")->setChecked(false);
     Type(other, "newWidthBox", "2");
     window.Save();
     EXPECT_EQ(StatusBar(), "Saved guarded.chk: ISOM section resized from 4 x 4 to 2 x 4; it no "
@@ -345,7 +349,7 @@ TEST_F(OutsideChangesTest, TheStatusBarForgetsClosedMapsAndFailedOpensAndCutsLon
     QCoreApplication::processEvents();
     EXPECT_EQ(window.width(), width);
     EXPECT_EQ(StatusBar(), longLine);
-    EXPECT_EQ(window.statusBar()->toolTip().toStdString(), longLine);
+    EXPECT_EQ(StatusTip(), longLine);
 }
 
 TEST_F(OutsideChangesTest, SaveAsStartsOnTheFilterOfTheMapsEnding) {

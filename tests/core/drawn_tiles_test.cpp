@@ -65,5 +65,13 @@ TEST(DrawnTiles, AMapOfNoSizeHasNoTiles) {
     EXPECT_EQ(DrawnTiles(sects, 2, 0), "");
 }
 
+// A "DIM " of the largest size over a few tiles of data gives just those tiles (the data was
+// once made as long as the whole size first: 8 GB for this map).
+TEST(DrawnTiles, ALargeSizeOverSmallSectionsGivesOnlyTheirTiles) {
+    SectionList sects;
+    sects.SplitSects(Section("MTXM", "abcdefgh") + Section("MTXM", "XY"));
+    EXPECT_EQ(DrawnTiles(sects, 65535, 65535), "XYcdefgh");
+}
+
 } // namespace
 } // namespace tessary

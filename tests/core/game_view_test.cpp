@@ -122,6 +122,8 @@ TEST_F(GameTerrainTest, FollowsTheSettingAndKeepsItsTilesetsUntilTheFolderChange
     TerrainChoice choice = terrain.ChooseFor(4);
     EXPECT_EQ(choice.tileset, nullptr);
     EXPECT_TRUE(Has(choice.line, "No game data was found")) << choice.line;
+    EXPECT_TRUE(Has(choice.line, "the game's folder \"")) << choice.line;
+    EXPECT_TRUE(Has(choice.line, "\" is not there.")) << choice.line;
 
     ChooseGameData(game);
     terrain.Reload();
@@ -229,7 +231,7 @@ SectionList CraftedMap() {
 
 TEST(ResizeMarks, WhatIsMarkedRemovedIsWhatTheResizeRemoves) {
     const SectionList sects = CraftedMap();
-    const MapMarkers markers = MarkersOfSections(sects);
+    const MapMarkers markers = MarkersOf(sects);
     ASSERT_EQ(markers.units.size(), 4u);
     ASSERT_EQ(markers.sprites.size(), 2u);
     ASSERT_EQ(markers.locations.size(), 3u); // "Anywhere" is never among them
@@ -271,7 +273,7 @@ TEST(ResizeMarks, TheTilesThatGoAreHatchedAndTheUnitsThatGoCrossedOut) {
     const RgbaImage blank(6 * scale, 4 * scale, {100, 100, 100, 255});
     RgbaImage marked = blank;
     const MapSize to{4, 4}; // the two right-hand columns go
-    const RemovedMarkers removed = RemovedByResize(MarkersOfSections(sects), to, {0, 0});
+    const RemovedMarkers removed = RemovedByResize(MarkersOf(sects), to, {0, 0});
     ASSERT_EQ(removed.units.size(), 2u); // the mineral field at x 176 and the geyser at x 190
     MarkRemovals(marked, removed, to, {0, 0}, scale);
 

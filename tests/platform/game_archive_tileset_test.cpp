@@ -13,6 +13,10 @@
 
 #include <map>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tessary {
 namespace {
 
@@ -106,6 +110,21 @@ TEST_F(GameArchiveTilesetTest, ADamagedArchiveIsNamedAndNothingEnds) {
     EXPECT_NE(reason.find("StarDat.mpq"), std::string::npos) << reason;
     EXPECT_NE(reason.find("could not be read"), std::string::npos) << reason;
 }
+
+#ifndef _WIN32
+// The helper would wait for a writer to a FIFO without end: it is named and refused first.
+TEST_F(GameArchiveTilesetTest, AnArchiveThatIsAFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(dir.file("StarDat.mpq").c_str(), 0600), 0);
+    ArchiveTilesetSource source(*fs, control, dir.path().string());
+    Tileset tileset;
+    std::string reason;
+    EXPECT_FALSE(LoadTileset(source, "jungle", tileset, reason));
+    EXPECT_NE(reason.find("The game archive \"" + dir.file("StarDat.mpq") +
+                          "\" could not be read (the jungle tileset): it is a FIFO"),
+              std::string::npos)
+        << reason;
+}
+#endif
 
 TEST_F(GameArchiveTilesetTest, AFolderWithoutArchivesHasNoTileset) {
     ArchiveTilesetSource source(*fs, control, dir.path().string());
