@@ -79,11 +79,11 @@ public:
         lock.reset();
         return Status::Ok();
     }
-    // Replaces `to` by `from` in one step.
     // Makes the folder (its parent must be there); a folder already there is no failure.
     virtual Status MakeFolder(const std::string&) {
         return Status::Fail("Folders cannot be made here");
     }
+    // Replaces `to` by `from` in one step.
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
     virtual Status Remove(const std::string& path) = 0;
     virtual Status SyncFolder(const std::string& folder) = 0;

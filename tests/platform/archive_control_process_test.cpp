@@ -3,6 +3,7 @@
 
 #include "kit/temp_dir.h"
 #include "platform/process/archive_control_process.h"
+#include "platform/process/entry_hand_over.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,25 @@ TEST(ArchiveHelperPathTest, LiesInTheApplicationFolder) {
               "/opt/tessary/tessary-archive-helper");
     EXPECT_EQ(ProcessArchiveControl::ArchiveHelperPath("/opt/tessary/"),
               "/opt/tessary/tessary-archive-helper");
+}
+
+// Where no shared memory can be made, the hand-over goes through an unnamed file in the
+// temporary folder: it carries the bytes, leaves nothing there, and a folder that cannot hold
+// it is named in the reason.
+TEST(EntryHandOverFallbackTest, CarriesTheBytesThroughTheFolderOrNamesIt) {
+    test::TempDir dir;
+    std::string error;
+    const auto handOver = EntryHandOver::CreateInFolder(dir.path().string(), error);
+    ASSERT_NE(handOver, nullptr) << error;
+    ASSERT_TRUE(handOver->Give("scenario bytes"));
+    std::string bytes;
+    ASSERT_TRUE(handOver->Take(14, 1024, bytes));
+    EXPECT_EQ(bytes, "scenario bytes");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    const std::string missing = dir.file("no such folder");
+    EXPECT_EQ(EntryHandOver::CreateInFolder(missing, error), nullptr);
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
 }
 
 } // namespace

@@ -41,12 +41,8 @@ public:
     virtual Status TakeParts(const std::vector<std::size_t>& sizes, std::size_t limit,
                              std::vector<std::string>& parts) {
         std::size_t size = 0;
-        for (const std::size_t part : sizes) {
-            if (part > limit - size) {
-                return Status::Fail(
-                    "The archive helper handed over more data than any scenario holds");
-            }
-            size += part;
+        if (Status status = TotalWithin(sizes, limit, size); !status) {
+            return status;
         }
         std::string whole;
         if (Status status = Take(size, limit, whole); !status) {
@@ -65,6 +61,31 @@ public:
     // Puts `bytes` at the start of the memory for the helper to read (it is told their count).
     // Memory kept from an earlier run is used again and, where it is kept as it is, not shrunk.
     virtual Status Give(std::string_view bytes) = 0;
+
+protected:
+    // The reasons a hand-over gives when the bytes cannot go through it.
+    static Status Unreadable(const std::string& reason) {
+        return Status::Fail("The data the archive helper handed over cannot be read (" + reason +
+                            ")");
+    }
+    static Status Unwritable(const std::string& reason) {
+        return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
+    }
+    // The sum of `sizes` in `total`; fails when it is above `limit`, which no sum overflows
+    // past unnoticed.
+    static Status TotalWithin(const std::vector<std::size_t>& sizes, std::size_t limit,
+                              std::size_t& total) {
+        std::size_t size = 0;
+        for (const std::size_t part : sizes) {
+            if (part > limit - size) {
+                return Status::Fail(
+                    "The archive helper handed over more data than any scenario holds");
+            }
+            size += part;
+        }
+        total = size;
+        return Status::Ok();
+    }
 };
 
 // The helper's side: the memory named on its command line, made at least `size` bytes long

@@ -17,14 +17,6 @@ namespace tessary {
 
 namespace {
 
-Status Unreadable(const std::string& reason) {
-    return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
-}
-
-Status Unwritable(const std::string& reason) {
-    return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
-}
-
 class PosixEntryHandOver : public EntryHandOver {
 public:
     explicit PosixEntryHandOver(int fd) : fd_(fd) {}
@@ -48,12 +40,8 @@ public:
     Status TakeParts(const std::vector<std::size_t>& sizes, std::size_t limit,
                      std::vector<std::string>& parts) override {
         std::size_t size = 0;
-        for (const std::size_t part : sizes) {
-            if (part > limit - size) {
-                return Status::Fail(
-                    "The archive helper handed over more data than any scenario holds");
-            }
-            size += part;
+        if (Status status = TotalWithin(sizes, limit, size); !status) {
+            return status;
         }
         struct stat state {};
         if (::fstat(fd_, &state) != 0) {
@@ -123,14 +111,6 @@ private:
     std::size_t kept_ = 0; // the length the memory had after the last run that was taken or given
 };
 
-std::unique_ptr<EntryHandOver> Made(int fd, std::string& error) {
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return nullptr;
-    }
-    return std::make_unique<PosixEntryHandOver>(fd);
-}
-
 int DescriptorNamed(const std::string& childName) {
     int fd = -1;
     const auto end = childName.data() + childName.size();
@@ -147,7 +127,7 @@ std::unique_ptr<EntryHandOver> EntryHandOver::Create(std::string& error) {
 #if defined(__linux__)
     // Close-on-exec here: only the child process layer passes it on, to the one child meant.
     if (const int fd = ::memfd_create("tessary-entry", MFD_CLOEXEC); fd >= 0) {
-        return Made(fd, error);
+        return std::make_unique<PosixEntryHandOver>(fd);
     }
 #endif
     const char* folder = std::getenv("TMPDIR");
@@ -158,16 +138,19 @@ std::unique_ptr<EntryHandOver> EntryHandOver::CreateInFolder(const std::string& 
                                                              std::string& error) {
 #if defined(O_TMPFILE)
     if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) {
-        return Made(fd, error);
+        return std::make_unique<PosixEntryHandOver>(fd);
     }
 #endif
     // Without unnamed files: a named one, removed at once, so nothing is ever left behind.
     std::string path = folder + "/.tessary-entry-XXXXXX";
     const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        ::unlink(path.c_str());
+    if (fd < 0) {
+        // Named: the folder comes from the environment, and it is what the user has to mend.
+        error = "the temporary folder " + folder + " cannot hold it: " + std::strerror(errno);
+        return nullptr;
     }
-    return Made(fd, error);
+    ::unlink(path.c_str());
+    return std::make_unique<PosixEntryHandOver>(fd);
 }
 
 EntryHandOverWriter::EntryHandOverWriter(const std::string& childName, std::size_t size,

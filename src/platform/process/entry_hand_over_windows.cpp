@@ -14,14 +14,6 @@ namespace tessary {
 
 namespace {
 
-Status Unreadable(const std::string& reason) {
-    return Status::Fail("The data the archive helper handed over cannot be read (" + reason + ")");
-}
-
-Status Unwritable(const std::string& reason) {
-    return Status::Fail("The data cannot be handed to the archive helper (" + reason + ")");
-}
-
 // Windows hands a child no numbered descriptor, so the hand-over is a temporary file that the
 // child opens by name. It is deleted when this process closes it (or ends), and shared for
 // deletion so the helper may open it all the same.
