@@ -87,7 +87,9 @@ std::string RepairText(const EditFiles& files, const EditRecord& edit, bool full
 // The sentence, with the lengths only in full (`full`).
 std::string Sentence(const EditFiles& files, const EditRecord& edit, bool full) {
     if (edit.unchanged) {
-        return NothingWrittenText(files.target);
+        // Without a section to edit, "nothing written" alone would hide why nothing changed.
+        return NothingWrittenText(files.target) +
+               (edit.hasIsom ? "" : "; it has no ISOM section to edit");
     }
     std::string text = (edit.repair ? "Fixed " + files.target + ": " + RepairText(files, edit, full)
                                     : "Saved " + files.target + ": " + SaveText(files, edit, full));

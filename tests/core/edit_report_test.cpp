@@ -72,6 +72,9 @@ TEST(EditReport, SaysWhatEachKindOfEditDidInOneSentence) {
         {repairedElsewhere,
          {true, true, false, {128, 128}, {96, 80}, 67080, 31752, {}, true},
          "Nothing written: OUT already holds exactly this map"},
+        {window,
+         {false, false, false, {96, 80}, {96, 80}, 31752, 31752, {}, true},
+         "Nothing written: MAP already holds exactly this map; it has no ISOM section to edit"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EditSentenceInFull(c.files, c.edit), c.text);
