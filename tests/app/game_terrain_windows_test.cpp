@@ -277,8 +277,14 @@ TEST_F(GameTerrainWindowsTest, OptionsStoresTheChosenFolderSaysWhatItHoldsAndThe
         EXPECT_EQ(Child<QLineEdit>(dialog, "gameDataBox")->text().toStdString(), game);
         EXPECT_NE(GameDataNoteOf(dialog).indexOf("1 of the eight tilesets (jungle;"), -1)
             << GameDataNoteOf(dialog).toStdString();
-        // The note has the room to say it whole, the folder too.
-        EXPECT_EQ(Child<QLabel>(dialog, "gameDataNote")->text(), GameDataNoteOf(dialog));
+        // The note keeps its sentence whole; only the folder it names may lose its middle.
+        const QString shown = Child<QLabel>(dialog, "gameDataNote")->text();
+        const QString whole = GameDataNoteOf(dialog);
+        const qsizetype close = whole.lastIndexOf(QLatin1Char('"'));
+        const qsizetype open = whole.lastIndexOf(QLatin1Char('"'), close - 1);
+        ASSERT_GT(open, 0) << whole.toStdString();
+        EXPECT_TRUE(shown.startsWith(whole.left(open + 1))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(whole.mid(close))) << shown.toStdString();
         Child<QPushButton>(dialog, "okButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
