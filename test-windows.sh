@@ -47,7 +47,7 @@ configure() {
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/run-under-wine.sh" \
         -DTESSARY_STORMLIB_SOURCE_DIR="$stormlib" \
         -DTESSARY_GTEST_SOURCE_DIR=/usr/src/googletest \
         "$@"
